@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tankora {
+
+// Keys that have no character of their own. Ctrl-Break is a key of its own.
+enum class NamedKey : std::uint8_t {
+  kNone,
+  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
+  kTab, kEnter, kBackspace, kEscape,
+  kCtrlBreak,
+  kPrintScreen,
+  kKeypadCentre,  // the centre key of the numeric pad with Num Lock off
+  kOther,         // any other key without a character (Menu, media keys, a lone modifier...)
+};
+
+// One key as the backends deliver it: a character code 0-255 (code page 437), or a named key,
+// with the modifiers held. Conventions shared by every backend:
+//  - Ctrl with a letter arrives as its control code 1-26 (ctrl set); Ctrl+2 / Ctrl+@ as code 0.
+//  - Alt with a letter, digit, "-" or "=" arrives as that character with alt set (letters in
+//    lower case: Alt+letter is case-blind).
+//  - Enter, Backspace, Tab and Esc arrive as named keys; Ctrl-J (line feed) as code 10.
+//  - A code entered with Alt and the numeric pad arrives as a plain character.
+struct HostKey {
+  bool is_character = false;
+  std::uint8_t code = 0;
+  NamedKey named = NamedKey::kNone;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+
+  static constexpr HostKey character(std::uint8_t c, bool ctrl = false, bool alt = false) {
+    HostKey k;
+    k.is_character = true;
+    k.code = c;
+    k.ctrl = ctrl;
+    k.alt = alt;
+    return k;
+  }
+  static constexpr HostKey key(NamedKey n, bool shift = false, bool ctrl = false,
+                               bool alt = false) {
+    HostKey k;
+    k.named = n;
+    k.shift = shift;
+    k.ctrl = ctrl;
+    k.alt = alt;
+    return k;
+  }
+  friend constexpr bool operator==(const HostKey&, const HostKey&) = default;
+};
+
+}  // namespace tankora

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tankora {
+
+class Host;
+struct Machine;
+
+// The program's main routine, run by start-up once everything is prepared.
+using MainRoutine = void (*)(Machine& machine);
+
+// Start-up, the main routine, and the one end sequence for every way the run ends. Returns the
+// process exit status.
+int run_program(Host& host, MainRoutine main_routine);
+
+}  // namespace tankora
