@@ -78,7 +78,7 @@ class Surface {
   std::uint64_t version_ = 0;
   bool graphics_mode_ = false;
   PixelPoint last_point_{320, 100};
-  // The drawing implementation adds the viewport, colours and world window state here.
+  bool world_ = false;
 };
 
 }  // namespace tankora
