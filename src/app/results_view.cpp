@@ -1,0 +1,168 @@
+#include "app/results_view.h"
+
+#include <array>
+
+#include "app/fill_tile.h"
+#include "app/panel.h"
+#include "app/placed_text.h"
+#include "log/mileage_log.h"
+#include "runtime/machine.h"
+#include "runtime/single.h"
+#include "screen/using_format.h"
+
+namespace tankora {
+namespace {
+
+struct Line {
+  PixelPoint from;
+  PixelPoint to;
+};
+
+constexpr std::array<PlacedText, 3> kHeadings{{
+    {4, 28, "Graph"},
+    {4, 63, "Statistics"},
+    {6, 5, "MPG"},
+}};
+
+constexpr std::array<Line, 5> kFrameLines{{
+    {{90, 169}, {450, 169}},   // x axis
+    {{90, 169}, {90, 48}},     // y axis
+    {{455, 15}, {455, 187}},   // column divider
+    {{456, 15}, {456, 187}},
+    {{456, 151}, {617, 151}},  // separator above the quit prompt
+}};
+
+constexpr std::array<PlacedText, 4> kAxisLabels{{
+    {7, 9, "60"},
+    {12, 9, "40"},
+    {17, 9, "20"},
+    {22, 10, "0"},
+}};
+
+constexpr std::array<std::int16_t, 4> kTickRows{48, 88, 128, 169};
+
+constexpr std::array<Line, 3> kArrow{{
+    {{43, 171}, {43, 176}},
+    {{43, 171}, {40, 174}},
+    {{43, 171}, {46, 174}},
+}};
+
+constexpr std::array<Line, 2> kGridLines{{
+    {{89, 88}, {450, 88}},
+    {{89, 128}, {450, 128}},
+}};
+
+// The world window of the trend line: world (0, 0) is two rows above the x axis, world x = 360
+// the axis's last column but one, world y = 120 the top tick.
+constexpr float kWorldLeft = -90, kWorldTop = 168, kWorldRight = 550, kWorldBottom = -32;
+
+void draw_lines(Surface& surface, std::span<const Line> lines) {
+  for (const Line& line : lines) surface.draw_line(line.from, line.to);
+}
+
+// The bar of height 2 x figure standing on y = 168 at x = 40..46, in single coordinates.
+void draw_bar(Surface& surface, float figure) {
+  const float bx = 40, by = 168;
+  const float h = store_single(2.0L * figure);
+  const float top = store_single(static_cast<long double>(by) - h);
+  const float right = store_single(static_cast<long double>(bx) + 6);
+  surface.draw_line(SinglePoint{bx, by}, SinglePoint{bx, top});
+  surface.draw_line(SinglePoint{right, by}, SinglePoint{right, top});
+  surface.draw_line(SinglePoint{bx, top}, SinglePoint{right, top});
+  surface.draw_line(SinglePoint{bx, by}, SinglePoint{right, by});
+  // The start point is fixed: for small or negative figures it lies outside the bar.
+  surface.fill(PixelPoint{42, 166}, kFillTile);
+}
+
+void count_and_sum(MileageLog& log, LogSummary& summary) {
+  log.open_for_reading();
+  summary.count = 0;
+  summary.sum = 0;
+  while (!log.end_of_file()) {
+    const LogRecord record = log.read_record();
+    summary.sum = store_single(static_cast<long double>(summary.sum) + record.figure);
+    summary.count = store_single(static_cast<long double>(summary.count) + 1);
+  }
+  log.close();
+  summary.average = divide_single(summary.sum, summary.count);
+  summary.x_step = divide_single(360, summary.count);
+}
+
+void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
+  log.open_for_reading();
+  surface.reset_viewport();
+  surface.set_world_window(kWorldLeft, kWorldTop, kWorldRight, kWorldBottom);
+  float x = 0;
+  SinglePoint previous{0, 0};
+  while (!log.end_of_file()) {
+    const LogRecord record = log.read_record();
+    x = store_single(static_cast<long double>(x) + summary.x_step);
+    const SinglePoint point{x, store_single(2.0L * record.figure)};
+    surface.draw_line(previous, point);
+    previous = point;
+  }
+  log.close();
+}
+
+// The segment from the origin to the first point is cleared again, and the y axis restored where
+// that segment started.
+void remove_lead_in(Surface& surface, MileageLog& log, const LogSummary& summary) {
+  log.open_for_reading();
+  const LogRecord first = log.read_record();
+  surface.draw_line(SinglePoint{0, 0},
+                    SinglePoint{store_single(0.0L + summary.x_step), store_single(2.0L * first.figure)},
+                    0);
+  log.close();
+  surface.draw_line(SinglePoint{0, 0}, SinglePoint{0, 120});
+}
+
+// The extremes start from the first record, so they are always figures of the log.
+void find_extremes(MileageLog& log, LogSummary& summary) {
+  log.open_for_reading();
+  bool first = true;
+  while (!log.end_of_file()) {
+    const float figure = log.read_record().figure;
+    if (first || figure > summary.maximum) summary.maximum = figure;
+    if (first || figure < summary.minimum) summary.minimum = figure;
+    first = false;
+  }
+  log.close();
+}
+
+}  // namespace
+
+LogSummary show_results(Machine& machine, MileageLog& log, float figure) {
+  Console& console = machine.console;
+  Surface& surface = machine.surface;
+  LogSummary summary;
+
+  console.clear_screen();
+  draw_panel(machine, Panel::kResults);
+  print_all(console, kHeadings);
+
+  log.append_record(figure);
+
+  draw_lines(surface, kFrameLines);
+  print_all(console, kAxisLabels);
+  for (std::int16_t y : kTickRows) surface.draw_line(PixelPoint{89, y}, PixelPoint{84, y});
+  draw_bar(surface, figure);
+  draw_lines(surface, kArrow);
+
+  console.place_cursor(23, 4);
+  print_using(console, "##.##", figure);
+
+  count_and_sum(log, summary);
+  draw_trend_line(surface, log, summary);
+  remove_lead_in(surface, log, summary);
+  find_extremes(log, summary);
+
+  console.place_cursor(23, 33);
+  print_using(console, "Number of records ####", summary.count);
+
+  surface.reset_viewport();
+  surface.reset_world_window();
+  draw_lines(surface, kGridLines);
+  return summary;
+}
+
+}  // namespace tankora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/log_summary.h"
+
+namespace tankora {
+
+struct Machine;
+class MileageLog;
+
+// Appends this trip's figure to the log and draws the results view: panel, axes, the bar with
+// its arrow and number, the trend line of every logged figure, the record count, the grid.
+LogSummary show_results(Machine& machine, MileageLog& log, float figure);
+
+}  // namespace tankora

@@ -1,0 +1,68 @@
+#include "app/statistics_view.h"
+
+#include <array>
+#include <string_view>
+
+#include "app/placed_text.h"
+#include "runtime/machine.h"
+#include "runtime/single.h"
+#include "screen/using_format.h"
+
+namespace tankora {
+namespace {
+
+// The statistics' own conversion constants, as singles (not the trip entry's 3.785411784).
+constexpr float kLitresPerGallon = 3.79f;
+constexpr float kKilometresPerMile = 1.61f;
+
+struct PlacedValue {
+  int row;
+  int column;
+  std::string_view picture;
+  float value;
+};
+
+constexpr std::array<PlacedText, 2> kQuitPrompt{{
+    {21, 59, "Press"},
+    {23, 59, "(Q) to Quit."},
+}};
+
+}  // namespace
+
+void show_statistics(Machine& machine, float figure, const LogSummary& summary) {
+  Console& console = machine.console;
+  const float miles_per_litre = divide_single(figure, kLitresPerGallon);
+  const float km_per_gallon = store_single(static_cast<long double>(figure) * kKilometresPerMile);
+  const float km_per_litre =
+      store_single(static_cast<long double>(miles_per_litre) * kKilometresPerMile);
+
+  print_at(console, {6, 59, "Miles per Gallon"});
+  const std::array<PlacedValue, 4> upper{{
+      {7, 69, "=##.##", figure},
+      {9, 59, "Average   =##.##", summary.average},
+      {10, 59, "Max       =##.##", summary.maximum},
+      {11, 59, "Min       =##.##", summary.minimum},
+  }};
+  for (const PlacedValue& v : upper) {
+    console.place_cursor(v.row, v.column);
+    print_using(console, v.picture, v.value);
+  }
+  const std::array<std::pair<PlacedText, PlacedValue>, 3> conversions{{
+      {{13, 59, "Miles per Litre"}, {14, 69, "=##.##", miles_per_litre}},
+      {{15, 59, "Km per Gallon"}, {16, 69, "=##.##", km_per_gallon}},
+      {{17, 59, "Km per Litre"}, {18, 69, "=##.##", km_per_litre}},
+  }};
+  for (const auto& [label, v] : conversions) {
+    print_at(console, label);
+    console.place_cursor(v.row, v.column);
+    print_using(console, v.picture, v.value);
+  }
+
+  for (;;) {
+    print_all(console, kQuitPrompt);
+    const std::uint8_t key = console.key_wait();
+    if (key == 'Q' || key == 'q') return;
+  }
+}
+
+}  // namespace tankora
