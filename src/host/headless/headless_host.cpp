@@ -33,7 +33,10 @@ bool HeadlessHost::open_display() {
   return true;
 }
 
-void HeadlessHost::present(const Surface&) { ++presents_; }
+void HeadlessHost::present(const Surface& surface) {
+  ++presents_;
+  last_presented_ = &surface;
+}
 
 HostKey HeadlessHost::next_key() {
   if (keys_.empty()) {

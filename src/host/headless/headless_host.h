@@ -46,6 +46,8 @@ class HeadlessHost : public Host {
   bool display_restored() const { return display_restored_; }
   std::size_t keys_left() const { return keys_.size(); }
   const std::string& stderr_text() const { return stderr_; }
+  // The surface as last presented (before the latest key wait), or nothing yet.
+  const Surface* last_presented() const { return last_presented_; }
 
   bool open_display() override;
   void present(const Surface& surface) override;
@@ -76,6 +78,7 @@ class HeadlessHost : public Host {
   int keys_served_ = 0;
   int keys_discarded_ = 0;
   std::string stderr_;
+  const Surface* last_presented_ = nullptr;
 };
 
 }  // namespace tankora
