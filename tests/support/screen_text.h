@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "screen/font.h"
+
+namespace tankora {
+
+class Surface;
+
+// The 8 x 8 pixels of text cell (row 1-25, column 1-80), one byte per pixel row from the top.
+Glyph cell_at(const Surface& surface, int row, int column);
+
+// The character code whose glyph the cell shows exactly. Printable codes 32-126 are tried first
+// (so a blank cell reads as 32, not as another blank glyph), then 127-255, then 1-31; a cell that
+// equals no glyph, an inverted one for instance, gives nothing.
+std::optional<std::uint8_t> code_at(const Surface& surface, int row, int column);
+
+// The characters of `length` cells from (row, column) along the row, read as code_at does; a
+// cell that shows no glyph reads as '\0', which no glyph reads as.
+std::string text_at(const Surface& surface, int row, int column, int length);
+
+// The whole text row, 80 characters, with trailing blanks removed.
+std::string row_text(const Surface& surface, int row);
+
+}  // namespace tankora
