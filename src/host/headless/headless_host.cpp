@@ -40,7 +40,10 @@ void HeadlessHost::present(const Surface& surface) {
 
 HostKey HeadlessHost::next_key() {
   if (keys_.empty()) {
-    if (later_keys_.empty()) throw ScriptExhausted();
+    if (later_keys_.empty()) {
+      if (last_presented_ != nullptr) final_screen_ = *last_presented_;
+      throw ScriptExhausted();
+    }
     // The user types the next key only now, while the program waits.
     keys_.push_back(later_keys_.front());
     later_keys_.pop_front();

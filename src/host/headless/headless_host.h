@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "screen/surface.h"
 
 namespace tankora {
 
@@ -48,6 +49,8 @@ class HeadlessHost : public Host {
   const std::string& stderr_text() const { return stderr_; }
   // The surface as last presented (before the latest key wait), or nothing yet.
   const Surface* last_presented() const { return last_presented_; }
+  // A copy of the surface taken when a key wait found the script empty.
+  const std::optional<Surface>& screen_when_keys_ran_out() const { return final_screen_; }
 
   bool open_display() override;
   void present(const Surface& surface) override;
@@ -79,6 +82,7 @@ class HeadlessHost : public Host {
   int keys_discarded_ = 0;
   std::string stderr_;
   const Surface* last_presented_ = nullptr;
+  std::optional<Surface> final_screen_;
 };
 
 }  // namespace tankora
