@@ -5,26 +5,17 @@
 #include <optional>
 #include <span>
 
+#include "screen/geometry.h"
+#include "screen/world_window.h"
+
 namespace tankora {
-
-// A pixel position: signed 16-bit, x from the left, y from the top. Off-screen points are valid
-// and are clipped by the drawing operations.
-struct PixelPoint {
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  friend constexpr bool operator==(const PixelPoint&, const PixelPoint&) = default;
-};
-
-// A point given as two singles: rounded to pixels (ties to even) or mapped by the world window.
-struct SinglePoint {
-  float x = 0;
-  float y = 0;
-};
 
 // The 640 x 200 two-colour bitmap and its drawing state: rows of 80 bytes, bit 7 of each byte
 // the leftmost of its eight pixels. Lines and boxes include both end points. Every drawing
 // operation but set_up_display fails with "Illegal function call" before the display is set up.
 // Colour numbers: only the low 8 bits count; 0 clears pixels, anything else sets them.
+// Point arguments are pixels, or singles rounded to pixels (ties to even), until a world window
+// is put in force; from then on both forms are world coordinates mapped by the window.
 class Surface {
  public:
   static constexpr int kWidth = 640;
@@ -38,7 +29,8 @@ class Surface {
   // "Illegal function call".
   void set_up_display(int mode);
   bool graphics_mode() const { return graphics_mode_; }
-  // The end sequence's "give the display back": graphics mode off, the picture cleared.
+  // The end sequence's "give the display back": graphics mode off, the picture cleared. Never
+  // fails, so that every end, even one before the set-up, can call it.
   void restore_start_up_mode();
 
   // Raw pixel access for text drawing, presenting and tests; no mode check, no clipping.
@@ -53,32 +45,58 @@ class Surface {
   std::uint64_t version() const { return version_; }
   void mark_changed() { ++version_; }
 
+  // The last point becomes the second point (unclipped), also when nothing is visible.
   void draw_line(PixelPoint first, PixelPoint second, int colour = 1);
   void draw_line(SinglePoint first, SinglePoint second, int colour = 1);
+  // The four edges of the rectangle spanned by the corners, each clipped on its own; the last
+  // point becomes the second corner.
   void draw_box(PixelPoint first, PixelPoint second, int colour = 1);
   void draw_box(SinglePoint first, SinglePoint second, int colour = 1);
   // Paints the region around start with the tile (1-64 bytes), bounded by set pixels. Returns
-  // how many pixels changed value.
+  // how many pixels changed value. The last point becomes start.
   long fill(PixelPoint start, std::span<const std::uint8_t> tile);
   // All pixels of the viewport 0, last point to the viewport centre (clear screen uses it).
   void clear();
+  // Viewport to the whole screen, last point to its centre; a world window stays in force.
   void reset_viewport();
+  // Puts the window spanned by two corners in force (world y grows upwards); corners sharing an
+  // x or a y are "Illegal function call" and leave no window in force. The last point keeps its
+  // pixel position.
   void set_world_window(float x1, float y1, float x2, float y2);
   void reset_world_window();
   bool world_window_in_force() const;
-  // Flips pixel rows first..last (0-7, from the top) of text cell (row 1-25, column 1-80).
+  const std::optional<WorldWindow>& world_window() const { return window_; }
+  // Flips pixel rows first..last (0-7, from the top) of text cell (row 1-25, column 1-80) by
+  // exclusive-or with the foreground colour; the last point stays. Out-of-range cells or pixel
+  // rows are "Illegal function call"; first > last flips nothing.
   void invert_cell_rows(int row, int column, int first_pixel_row, int last_pixel_row);
 
   PixelPoint last_point() const { return last_point_; }
+  // The last point in world coordinates while a window is in force.
+  std::optional<SinglePoint> last_world_point() const { return last_world_point_; }
+  const PixelRect& viewport() const { return viewport_; }
+  std::uint8_t foreground_colour() const { return foreground_; }
+  std::uint8_t background_colour() const { return background_; }
 
  private:
   void require_graphics_mode() const;
+  void reset_drawing_state();
+  // A point argument as a pixel point: through the world window while one is in force.
+  PixelPoint to_pixel(PixelPoint point) const;
+  PixelPoint to_pixel(SinglePoint point) const;
+  void move_last_point(PixelPoint pixel, std::optional<SinglePoint> world);
+  void draw_line_pixels(PixelPoint first, PixelPoint second, int colour);
+  void draw_box_pixels(PixelPoint first, PixelPoint second, int colour);
 
   std::array<std::uint8_t, kByteCount> bits_{};
   std::uint64_t version_ = 0;
   bool graphics_mode_ = false;
   PixelPoint last_point_{320, 100};
-  bool world_ = false;
+  std::optional<SinglePoint> last_world_point_;
+  std::uint8_t foreground_ = 1;
+  std::uint8_t background_ = 0;
+  PixelRect viewport_ = kScreenRect;
+  std::optional<WorldWindow> window_;
 };
 
 }  // namespace tankora

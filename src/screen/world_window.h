@@ -1,0 +1,44 @@
+#pragma once
+
+#include "screen/geometry.h"
+
+namespace tankora {
+
+// The world-to-pixel mapping in force while the trend line is drawn. World y grows upwards. The
+// scales are quotients worked out in extended precision and stored as doubles; mapping forms its
+// product in extended precision again, so that a product that lies just below a half (world
+// x = 230 in the program's window) rounds down as the display hardware's arithmetic did.
+class WorldWindow {
+ public:
+  // The window spanned by two opposite corners, for the given viewport. Corners that share an x
+  // or a y fail with "Illegal function call".
+  static WorldWindow spanning(double x1, double y1, double x2, double y2,
+                              const PixelRect& viewport);
+
+  // The same window with its scales worked out again for another viewport.
+  WorldWindow rescaled(const PixelRect& viewport) const;
+
+  // Rounded to nearest, ties to even, reduced to 16 bits; "Overflow" past 32 bits.
+  PixelPoint to_pixel(long double wx, long double wy) const;
+  // The world coordinates of a pixel position, worked backwards, as singles.
+  SinglePoint to_world(PixelPoint pixel) const;
+
+  double x_min() const { return x_min_; }
+  double x_max() const { return x_max_; }
+  double y_min() const { return y_min_; }
+  double y_max() const { return y_max_; }
+  double scale_x() const { return scale_x_; }
+  double scale_y() const { return scale_y_; }
+
+ private:
+  WorldWindow(double x_min, double x_max, double y_min, double y_max, const PixelRect& viewport);
+
+  double x_min_;
+  double x_max_;
+  double y_min_;
+  double y_max_;
+  double scale_x_;
+  double scale_y_;
+};
+
+}  // namespace tankora
