@@ -44,7 +44,7 @@ class LineEntry {
     for (;;) {
       const std::optional<std::uint8_t> byte = host.read_stdin_byte();
       if (!byte) RaiseError(ErrorCode::kInputPastEndOfFile);
-      const EditorKey key = mappedfor_code(*byte);
+      const EditorKey key = editor_key_for_code(*byte);
       if (key.action == EditAction::kIgnore) continue;
       if (act(key)) return editor_.line();
     }

@@ -35,7 +35,9 @@ TEST(EditorKeys, ControlCodesAndSpecialCodes) {
     const auto code = static_cast<std::uint8_t>(c.code);
     const EditorKey by_code = editor_key_for_code(code);
     EXPECT_EQ(by_code.action, c.action);
-    if (c.action == A::kType) EXPECT_EQ(by_code.code, code);
+    if (c.action == A::kType) {
+      EXPECT_EQ(by_code.code, code);
+    }
     // A typed character without modifiers means the same as the code.
     EXPECT_EQ(editor_key(HostKey::character(code, c.code >= 1 && c.code <= 26)), by_code);
   }
