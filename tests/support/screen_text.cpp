@@ -1,8 +1,36 @@
 #include "support/screen_text.h"
 
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
+
 #include "screen/surface.h"
 
 namespace tankora {
+namespace {
+
+std::uint64_t key_of(const Glyph& pixels) { return std::bit_cast<std::uint64_t>(pixels); }
+
+// Screen tests read thousands of cells per key, so the glyphs are looked up by their pixels.
+const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_codes() {
+  static const std::unordered_map<std::uint64_t, std::uint8_t> codes = [] {
+    std::unordered_map<std::uint64_t, std::uint8_t> map;
+    // The first code entered for a shape wins, in the order of preference.
+    auto enter = [&](int first, int last) {
+      for (int code = first; code <= last; ++code) {
+        map.emplace(key_of(glyph(static_cast<std::uint8_t>(code))),
+                    static_cast<std::uint8_t>(code));
+      }
+    };
+    enter(32, 126);
+    enter(127, 255);
+    enter(1, 31);
+    return map;
+  }();
+  return codes;
+}
+
+}  // namespace
 
 Glyph cell_at(const Surface& surface, int row, int column) {
   Glyph cell{};
@@ -12,19 +40,15 @@ Glyph cell_at(const Surface& surface, int row, int column) {
   return cell;
 }
 
+std::optional<std::uint8_t> code_of(const Glyph& pixels) {
+  const auto& codes = glyph_codes();
+  const auto found = codes.find(key_of(pixels));
+  if (found == codes.end()) return std::nullopt;
+  return found->second;
+}
+
 std::optional<std::uint8_t> code_at(const Surface& surface, int row, int column) {
-  const Glyph cell = cell_at(surface, row, column);
-  auto matches = [&](int code) { return glyph(static_cast<std::uint8_t>(code)) == cell; };
-  for (int code = 32; code <= 126; ++code) {
-    if (matches(code)) return static_cast<std::uint8_t>(code);
-  }
-  for (int code = 127; code <= 255; ++code) {
-    if (matches(code)) return static_cast<std::uint8_t>(code);
-  }
-  for (int code = 1; code <= 31; ++code) {
-    if (matches(code)) return static_cast<std::uint8_t>(code);
-  }
-  return std::nullopt;
+  return code_of(cell_at(surface, row, column));
 }
 
 std::string text_at(const Surface& surface, int row, int column, int length) {

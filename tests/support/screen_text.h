@@ -12,12 +12,13 @@ class Surface;
 // The 8 x 8 pixels of text cell (row 1-25, column 1-80), one byte per pixel row from the top.
 Glyph cell_at(const Surface& surface, int row, int column);
 
-// The character code whose glyph the cell shows exactly. Printable codes 32-126 are tried first
-// (so a blank cell reads as 32, not as another blank glyph), then 127-255, then 1-31; a cell that
-// equals no glyph, an inverted one for instance, gives nothing.
+// The character code whose glyph equals these pixels. Printable codes 32-126 win over the other
+// codes with the same shape (a blank cell reads as 32, not as 0 or 255), then 127-255, then
+// 1-31; pixels that equal no glyph, an inverted cell for instance, give nothing.
+std::optional<std::uint8_t> code_of(const Glyph& pixels);
 std::optional<std::uint8_t> code_at(const Surface& surface, int row, int column);
 
-// The characters of `length` cells from (row, column) along the row, read as code_at does; a
+// The characters of `length` cells from (row, column) along the row, read as code_of does; a
 // cell that shows no glyph reads as '\0', which no glyph reads as.
 std::string text_at(const Surface& surface, int row, int column, int length);
 
