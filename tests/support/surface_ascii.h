@@ -1,6 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <vector>
+
+#include "screen/geometry.h"
 
 namespace tankora {
 
@@ -10,5 +14,14 @@ class Surface;
 // '.' for a clear one, each row ended by a newline. Pixels off the surface read as '.', so a
 // test may frame a picture that touches the screen edge.
 std::string to_ascii(const Surface& surface, int left, int top, int right, int bottom);
+
+// Every set pixel of the surface, row by row from the top, left to right within a row.
+std::vector<PixelPoint> set_pixels(const Surface& surface);
+
+// Shows points as (x, y) in test failure messages.
+void PrintTo(const PixelPoint& point, std::ostream* out);
+
+// How many pixels of the inclusive rectangle are set.
+long count_set(const Surface& surface, const PixelRect& rect);
 
 }  // namespace tankora
