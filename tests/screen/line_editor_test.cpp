@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/fatal_error.h"
+#include "screen/console.h"
+#include "screen/line_entry.h"
+#include "support/entry_screen.h"
+
 namespace tankora {
 namespace {
 
@@ -211,6 +216,291 @@ TEST(LineEditor, TabNearTheLimitOverwritesWithinTheLine) {
   // At position 250 a tab needs 6 blanks: 256 characters, refused.
   EXPECT_TRUE(near_end.handle(EditorKey{A::kTab, 0}).change.bell);
   EXPECT_EQ(near_end.length(), 250u);
+}
+
+
+// The editor on a real console: typed keys, then the line, the cursor and the cells.
+class LineEditorScreen : public EntryScreen {
+ protected:
+  // Editing starts at the cursor; row 12, column 38 is where typing begins after the miles prompt.
+  std::string edit(int row = 12, int column = 38) {
+    console.place_cursor(row, column);
+    return edit_line(console);
+  }
+  static std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+  // The row as it shows `text` from column 38.
+  static std::string at_38(const std::string& text) { return blanks(37) + text; }
+  void expect_cursor_at_wait(std::size_t wait, int row, int column) {
+    ASSERT_LT(wait, waits.size());
+    EXPECT_EQ(waits[wait].row, row) << "key wait " << wait + 1;
+    EXPECT_EQ(waits[wait].column, column) << "key wait " << wait + 1;
+  }
+  // Characters that show where each one went.
+  static std::string pattern(std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text.push_back(static_cast<char>('0' + i % 10));
+    return text;
+  }
+};
+
+TEST_F(LineEditorScreen, CharactersTypedAheadGoInTogether) {
+  host.type("abc").press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "abc");
+  // The waiting keys were read before the line was touched: every wait stood at column 38.
+  ASSERT_EQ(waits.size(), 4u);
+  for (std::size_t i = 0; i < waits.size(); ++i) expect_cursor_at_wait(i, 12, 38);
+  EXPECT_EQ(row(12), at_38("abc"));
+  EXPECT_EQ(console.column(), 41);
+}
+
+TEST_F(LineEditorScreen, CharactersTypedOneByOneShowAtOnce) {
+  for (char c : std::string("abc")) host.press_later(HostKey::character(static_cast<std::uint8_t>(c)));
+  host.press_later(HostKey::key(NamedKey::kEnter));
+  EXPECT_EQ(edit(), "abc");
+  ASSERT_EQ(waits.size(), 4u);
+  for (std::size_t i = 0; i < waits.size(); ++i) expect_cursor_at_wait(i, 12, 38 + static_cast<int>(i));
+}
+
+TEST_F(LineEditorScreen, TypedAheadCharactersGoInSixteenAtATime) {
+  host.type(pattern(20)).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), pattern(20));
+  ASSERT_EQ(waits.size(), 21u);
+  // The 17th character put the first group of 16 in; the rest went in with Enter.
+  for (std::size_t i = 0; i < 17; ++i) expect_cursor_at_wait(i, 12, 38);
+  for (std::size_t i = 17; i < 21; ++i) expect_cursor_at_wait(i, 12, 54);
+  EXPECT_EQ(row(12), at_38(pattern(20)));
+}
+
+TEST_F(LineEditorScreen, BackspaceAtPositionZero) {
+  host.type("12").press(NamedKey::kHome).press(NamedKey::kBackspace).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "2");
+  EXPECT_EQ(row(12), at_38("2"));  // the old end is blanked
+  EXPECT_EQ(console.column(), 38);
+
+  host.press(NamedKey::kBackspace).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(13, 38), "");
+  EXPECT_EQ(host.bells(), 0);
+}
+
+TEST_F(LineEditorScreen, RightAtTheEndAddsABlank) {
+  host.type("12").press(NamedKey::kRight).press(NamedKey::kRight).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "12  ");
+  EXPECT_EQ(console.column(), 42);
+}
+
+TEST_F(LineEditorScreen, TabGoesToTheNextMultipleOfEight) {
+  host.press(NamedKey::kTab).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), blanks(8));
+  EXPECT_EQ(console.column(), 46);
+
+  host.type("12345").press(NamedKey::kTab).type("6").press(NamedKey::kEnter);
+  EXPECT_EQ(edit(13, 38), "12345   6");
+  EXPECT_EQ(row(13), at_38("12345   6"));
+}
+
+TEST_F(LineEditorScreen, InsertModeMarkAndLeftEndingIt) {
+  host.type("12").press(NamedKey::kInsert).press(NamedKey::kLeft).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "12");
+  ASSERT_EQ(waits.size(), 5u);
+  EXPECT_EQ(waits[2].mark, CursorMarkShape::kFullCell);   // before Ins
+  EXPECT_EQ(waits[3].mark, CursorMarkShape::kLowerHalf);  // insert mode, before Left
+  EXPECT_EQ(waits[4].mark, CursorMarkShape::kFullCell);   // Left ended insert mode
+  expect_cursor_at_wait(4, 12, 39);
+}
+
+TEST_F(LineEditorScreen, InsertingReprintsTheRestAcrossTheWrap) {
+  const std::string text = pattern(50);
+  host.type(text).press(NamedKey::kHome).press(NamedKey::kInsert).type("X");
+  host.press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "X" + text);
+  EXPECT_EQ(row(12), at_38("X" + text.substr(0, 42)));
+  EXPECT_EQ(row(13), text.substr(42));
+  EXPECT_EQ(console.row(), 12);
+  EXPECT_EQ(console.column(), 39);
+}
+
+TEST_F(LineEditorScreen, RemovingBlanksTheOldEnd) {
+  const std::string text = pattern(50);
+  // Del at position 0 shifts the wrapped part back and blanks its last cell.
+  host.type(text).press(NamedKey::kHome).press(NamedKey::kDelete).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), text.substr(1));
+  EXPECT_EQ(row(12), at_38(text.substr(1, 43)));
+  EXPECT_EQ(row(13), text.substr(44));
+
+  console.clear_screen();
+  host.type("12345").press(NamedKey::kLeft).press(NamedKey::kLeft);
+  host.press(NamedKey::kEnd, false, true).press(NamedKey::kEnter);  // Ctrl-End
+  EXPECT_EQ(edit(), "123");
+  EXPECT_EQ(row(12), at_38("123"));
+
+  host.type("12345").press(NamedKey::kLeft).press(NamedKey::kEscape).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(14, 38), "");
+  EXPECT_EQ(row(14), "");
+  EXPECT_EQ(console.column(), 38);
+}
+
+TEST_F(LineEditorScreen, LongLineWrapsAndScrolls) {
+  const std::string text = pattern(60);
+  console.place_cursor(1, 1);
+  console.write_text("top");
+  host.type(text).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(24, 38), text);
+  // The 44th character went to column 1 of a new row 24: everything moved up one row.
+  EXPECT_EQ(row(23), at_38(text.substr(0, 43)));
+  EXPECT_EQ(row(24), text.substr(43));
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.column(), 18);
+}
+
+TEST_F(LineEditorScreen, HomeOnAScrolledLineGoesBackToItsStart) {
+  const std::string text = pattern(60);
+  host.type(text).press(NamedKey::kHome).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(24, 38), text);
+  EXPECT_EQ(console.row(), 23);
+  EXPECT_EQ(console.column(), 38);
+}
+
+TEST_F(LineEditorScreen, LeftFromColumnOneGoesToColumn80OfTheRowAbove) {
+  const std::string text = pattern(44);  // 43 on row 12, one on row 13
+  host.type(text).press(NamedKey::kLeft).press(NamedKey::kLeft).press(NamedKey::kRight);
+  host.press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), text);
+  const std::size_t typed = text.size();
+  // Wait number `typed` reads the first Left; the following waits show its effects.
+  expect_cursor_at_wait(typed + 1, 13, 1);   // after the first Left
+  expect_cursor_at_wait(typed + 2, 12, 80);  // after the second
+  expect_cursor_at_wait(typed + 3, 13, 1);   // Right passes column 80 and wraps
+  EXPECT_EQ(row(13), text.substr(43));
+}
+
+TEST_F(LineEditorScreen, TheCursorIsNeverLeftInPendingWrap) {
+  // 43 characters end in column 80: the cursor is shown at column 1 of the next row.
+  host.type(pattern(43)).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), pattern(43));
+  EXPECT_EQ(console.row(), 13);
+  EXPECT_EQ(console.column(), 1);
+
+  // On row 24 that shows the cursor on a new row 24, scrolling the text up.
+  console.clear_screen();
+  host.type(pattern(43)).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(24, 38), pattern(43));
+  EXPECT_EQ(row(23), at_38(pattern(43)));
+  EXPECT_EQ(row(24), "");
+  EXPECT_EQ(console.row(), 24);
+  EXPECT_EQ(console.column(), 1);
+}
+
+TEST_F(LineEditorScreen, APromptEndingInColumn80StartsTypingOnTheNextRow) {
+  console.place_cursor(12, 68);
+  console.write_text("Miles done ? ");
+  ASSERT_EQ(console.column(), 81);
+  host.type("5").press(NamedKey::kEnter);
+  EXPECT_EQ(edit_line(console), "5");
+  expect_cursor_at_wait(0, 13, 1);
+  EXPECT_EQ(row(12), blanks(67) + "Miles done ?");
+  EXPECT_EQ(row(13), "5");
+
+  console.place_cursor(24, 68);
+  console.write_text("Miles done ? ");
+  host.type("6").press(NamedKey::kEnter);
+  EXPECT_EQ(edit_line(console), "6");
+  EXPECT_EQ(row(23), blanks(67) + "Miles done ?");
+  EXPECT_EQ(row(24), "6");
+}
+
+TEST_F(LineEditorScreen, The256thCharacterIsRefusedWithTheBell) {
+  const std::string text(255, '7');
+  host.type(text).press_later(HostKey::character('8')).press_later(HostKey::key(NamedKey::kEnter));
+  console.place_cursor(10, 38);
+  EXPECT_EQ(edit_line(console), text);
+  EXPECT_EQ(host.bells(), 1);
+  // 43 + 80 + 80 + 52 cells.
+  EXPECT_EQ(row(10), at_38(text.substr(0, 43)));
+  EXPECT_EQ(row(11), text.substr(0, 80));
+  EXPECT_EQ(row(12), text.substr(0, 80));
+  EXPECT_EQ(row(13), text.substr(0, 52));
+  EXPECT_EQ(console.row(), 13);
+  EXPECT_EQ(console.column(), 53);
+}
+
+TEST_F(LineEditorScreen, AGroupPassingTheLimitIsRefusedWhole) {
+  // 256 characters typed ahead are 16 groups of 16; the last one would pass 255 characters.
+  host.type(std::string(256, '7')).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(10, 38), std::string(240, '7'));
+  EXPECT_EQ(host.bells(), 1);
+  EXPECT_EQ(row(13), std::string(37, '7'));
+}
+
+TEST_F(LineEditorScreen, CtrlTSwitchesTheKeyLegend) {
+  std::string legend;
+  for (int key = 1; key <= 10; ++key) {
+    std::string field = std::to_string(key);
+    legend += field + blanks(8 - static_cast<int>(field.size()));
+  }
+  legend.erase(legend.find_last_not_of(' ') + 1);
+
+  host.type("1").press(HostKey::character(20, true)).type("2").press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "12");
+  EXPECT_TRUE(console.key_legend());
+  EXPECT_EQ(row(25), legend);
+  EXPECT_EQ(row(12), at_38("12"));
+
+  host.press(HostKey::character(20, true)).press(NamedKey::kEnter);
+  EXPECT_EQ(edit(14, 38), "");
+  EXPECT_FALSE(console.key_legend());
+  EXPECT_EQ(row(25), "");
+}
+
+TEST_F(LineEditorScreen, CtrlCAndCtrlBreakPutTheCursorAfterTheTypedText) {
+  struct BreakCase {
+    const char* name;
+    HostKey key;
+    std::size_t length;
+    int row;
+    int column;
+  };
+  const std::vector<BreakCase> cases = {
+      {"Ctrl-C in the middle", HostKey::character(3, true), 10, 12, 48},
+      {"Ctrl-Break in the middle", HostKey::key(NamedKey::kCtrlBreak, false, true), 10, 12, 48},
+      {"Ctrl-C on a line ending in column 80", HostKey::character(3, true), 43, 13, 1},
+      {"Ctrl-C on a wrapped line", HostKey::character(3, true), 50, 13, 8},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.clear_screen();
+    host.type(pattern(c.length)).press(NamedKey::kHome).press(NamedKey::kRight);
+    host.press(NamedKey::kInsert).press(c.key);
+    EXPECT_THROW(edit(), BreakEndSignal);
+    EXPECT_EQ(console.row(), c.row);
+    EXPECT_EQ(console.column(), c.column);
+  }
+}
+
+TEST_F(LineEditorScreen, BellKeysAndIgnoredKeysLeaveTheLineAlone) {
+  host.type("1");
+  host.press(NamedKey::kUp).press(NamedKey::kPageUp).press(HostKey::character('a', false, true));
+  host.press(NamedKey::kTab, true);                  // Shift-Tab
+  host.press(HostKey::character(7));                 // Ctrl-G
+  host.press(NamedKey::kF1).press(NamedKey::kF10);   // nothing at all
+  host.press(NamedKey::kEnter, false, false, true);  // Alt+Enter: ignored
+  host.press(HostKey::character(253)).press(NamedKey::kOther);
+  host.type("2").press(NamedKey::kEnter);
+  EXPECT_EQ(edit(), "12");
+  EXPECT_EQ(host.bells(), 5);
+  EXPECT_EQ(row(12), at_38("12"));
+}
+
+TEST_F(LineEditorScreen, ControlCharacterEquivalentsEdit) {
+  // Ctrl-K home, Ctrl-\ right, Ctrl-R insert, typed "x", Ctrl-N end, Ctrl-] left, Ctrl-H
+  // backspace, Ctrl-J nothing, Ctrl-M enter.
+  host.type("123");
+  for (std::uint8_t code : {11, 28, 18}) host.press(HostKey::character(code, code < 27));
+  host.type("x");
+  for (std::uint8_t code : {14, 29, 8, 10, 13}) host.press(HostKey::character(code, code < 27));
+  EXPECT_EQ(edit(), "1x3");
+  EXPECT_EQ(row(12), at_38("1x3"));
+  EXPECT_EQ(console.column(), 40);
 }
 
 }  // namespace
