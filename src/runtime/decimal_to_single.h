@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tankora {
+
+struct SingleConversion {
+  float value = 0;
+  bool overflow = false;
+};
+
+// The single for significand x 10^exponent, rounded the way the number reader does it: once to
+// a 64-bit significand, then to the nearest double (beyond the double range: overflow), then to
+// the nearest single (beyond its range: overflow; too small: a subnormal or 0). Each rounding is
+// to nearest with ties to even, done on exact integers so that no host rounding mode or library
+// formatting enters. Exponents of any size are fine.
+SingleConversion decimal_to_single(std::uint64_t significand, std::int64_t exponent);
+
+}  // namespace tankora
