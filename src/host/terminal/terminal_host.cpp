@@ -16,7 +16,7 @@
 namespace tankora {
 namespace {
 
-constexpr std::string_view kNotice = "Please make the terminal at least 80 x 25.";
+constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
 
 }  // namespace
 
@@ -67,8 +67,14 @@ void TerminalHost::show() {
   redraw_pending_ = false;
   if (too_small()) {
     if (notice_shown_ && !redraw) return;  // keys still work; the notice stays as it is
-    std::string notice = "\x1b[m\x1b[2J\x1b[1;1H";
-    notice += kNotice.substr(0, static_cast<std::size_t>(columns_ > 0 ? columns_ : 0));
+    // Cut into lines as wide as the terminal, so that even a very narrow one shows all of it.
+    std::string notice = "\x1b[m\x1b[2J";
+    const auto width = static_cast<std::size_t>(columns_);
+    for (std::size_t at = 0, line = 1; at < kNotice.size() && line <= static_cast<std::size_t>(rows_);
+         at += width, ++line) {
+      notice += "\x1b[" + std::to_string(line) + ";1H";
+      notice += kNotice.substr(at, width);
+    }
     write_to_terminal(notice);
     notice_shown_ = true;
     writer_.forget_screen();
