@@ -97,7 +97,8 @@ class PlainFill {
 // A line through the same clipping, then every pixel set on its own.
 void plain_line(Surface& surface, PixelPoint a, PixelPoint b) {
   if (const auto visible = clip_line(a, b, kScreenRect)) {
-    step_line(visible->first, visible->second, [&](int x, int y) { surface.set_pixel(x, y, true); });
+    step_line(visible->first, visible->second,
+              [&](int x, int y) { surface.set_pixel(x, y, true); });
   }
 }
 

@@ -17,7 +17,8 @@ void write_pbm(const Surface& surface, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << kHeader;
   const auto bytes = surface.bytes();
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error("cannot write PBM image " + path);
 }

@@ -115,7 +115,8 @@ TEST(ClipTest, ClippedSegmentsNeverLeaveTheViewport) {
   int drawn = 0;
   for (int i = 0; i < 3000; ++i) {
     const PixelPoint a = at(x_of(random), y_of(random));
-    const PixelPoint b = i % 3 == 0 ? at(150 + i % 100, 60 + i % 50) : at(x_of(random), y_of(random));
+    const PixelPoint b =
+        i % 3 == 0 ? at(150 + i % 100, 60 + i % 50) : at(x_of(random), y_of(random));
     const auto clipped = clip_line(a, b, viewport);
     if (!clipped) continue;
     ++drawn;

@@ -22,7 +22,9 @@ Surface ready_surface() {
   return surface;
 }
 
-bool tile_bit(int x, int y) { return ((kFillTile[static_cast<std::size_t>(y % 4)] >> (7 - x % 8)) & 1) != 0; }
+bool tile_bit(int x, int y) {
+  return ((kFillTile[static_cast<std::size_t>(y % 4)] >> (7 - x % 8)) & 1) != 0;
+}
 
 ErrorCode error_of(const auto& action) {
   try {
@@ -245,6 +247,14 @@ TEST(FillTest, PanelStripsTakeHalfTheirPixelsAndNothingElseChanges) {
     for (const auto& [from, to] : c.shadow) surface.draw_line(from, to);
     Surface before = surface;
     const long changed = surface.fill(c.fill_point, kFillTile);
+    // No panel fill has more than two segments waiting at a time.
+    Surface bounded = before;
+    EXPECT_EQ(fill_region(bounded, kScreenRect, c.fill_point, kFillTile, 2), changed);
+    EXPECT_EQ(error_of([&] {
+                Surface tight = before;
+                fill_region(tight, kScreenRect, c.fill_point, kFillTile, 1);
+              }),
+              ErrorCode::kOutOfMemory);
 
     // The strip: rows top-7..top-1 between the shadow's legs, and columns right+1..right+9 from
     // the box's top down to the row above the shadow's bottom segment.
@@ -294,7 +304,9 @@ TEST(FillTest, AFillInsideAClosedBoxChangesNothingOutsideIt) {
     }
     const int left = coordinate(random) % 500;
     const int top = coordinate(random) % 120;
-    const PixelRect box{left, top, left + 20 + coordinate(random) % 119, top + 10 + coordinate(random) % 69};
+    const int right = left + 20 + coordinate(random) % 119;
+    const int bottom = top + 10 + coordinate(random) % 69;
+    const PixelRect box{left, top, right, bottom};
     surface.draw_box(at(box.left, box.top), at(box.right, box.bottom));
     for (int k = 0; k < 6; ++k) {
       const auto inside = [&] {
@@ -329,7 +341,9 @@ TEST(FillTest, ByteAtATimeFillMatchesThePixelByPixelRules) {
     for (int k = 0; k < 12 + i % 20; ++k) {
       surface.draw_line(at(x_of(random), y_of(random)), at(x_of(random), y_of(random)));
     }
-    for (int k = 0; k < 4; ++k) surface.draw_box(at(x_of(random), y_of(random)), at(x_of(random), y_of(random)));
+    for (int k = 0; k < 4; ++k) {
+      surface.draw_box(at(x_of(random), y_of(random)), at(x_of(random), y_of(random)));
+    }
     for (int k = 0; k < 300; ++k) surface.set_pixel(x_of(random), y_of(random), true);
     Surface plain = surface;
     const PixelPoint start = at(x_of(random), y_of(random));
@@ -351,15 +365,6 @@ TEST(FillTest, AQueueThatCannotGrowIsOutOfMemory) {
   EXPECT_EQ(error_of([&] { fill_region(other, kScreenRect, at(320, -100), kFillTile, 0); }),
             ErrorCode::kOutOfMemory);
   EXPECT_TRUE(set_pixels(other).empty());
-  // The program's panels never need more than two.
-  Surface panel = ready_surface();
-  panel.draw_box(at(160, 50), at(460, 150));
-  panel.draw_box(at(161, 51), at(459, 149));
-  panel.draw_line(at(170, 49), at(170, 42));
-  panel.draw_line(at(170, 42), at(470, 42));
-  panel.draw_line(at(470, 42), at(470, 142));
-  panel.draw_line(at(470, 142), at(461, 142));
-  EXPECT_EQ(fill_region(panel, kScreenRect, at(175, 45), kFillTile, 2), 1460);
 }
 
 TEST(FillTest, TextPixelsAreBordersLikeAnyOther) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -108,7 +109,9 @@ TEST(LineTest, EveryLineFollowsTheSteppingRuleWhicheverEndComesFirst) {
     const PixelPoint a = at(x_of(random), y_of(random));
     // Half the segments short, so that every slope class and quarter step shows up.
     PixelPoint b = at(x_of(random), y_of(random));
-    if (i % 2 == 0) b = at(std::clamp(a.x + near(random), 0, 639), std::clamp(a.y + near(random), 0, 199));
+    if (i % 2 == 0) {
+      b = at(std::clamp(a.x + near(random), 0, 639), std::clamp(a.y + near(random), 0, 199));
+    }
     SCOPED_TRACE(::testing::PrintToString(a) + "-" + ::testing::PrintToString(b));
     const Points forwards = drawn(a, b);
     EXPECT_EQ(forwards, by_formula(a, b));
@@ -155,7 +158,8 @@ TEST(LineTest, OnlyTheLowEightBitsOfTheColourCount) {
     int colour;
     bool sets;
   };
-  const Case cases[] = {{1, true}, {2, true}, {255, true}, {256, false}, {0x301, true}, {-256, false}};
+  const Case cases[] = {{1, true},     {2, true},     {255, true},
+                        {256, false}, {0x301, true}, {-256, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colour);
     Surface surface = ready_surface();

@@ -159,9 +159,11 @@ TEST(SurfaceTest, InvertingOutsideTheTextGridIsIllegal) {
   struct Case {
     int row, column, first, last;
   };
-  const Case cases[] = {{0, 1, 0, 7}, {26, 1, 0, 7}, {1, 0, 0, 7}, {1, 81, 0, 7}, {1, 1, -1, 7}, {1, 1, 0, 8}};
+  const Case cases[] = {{0, 1, 0, 7},  {26, 1, 0, 7},  {1, 0, 0, 7},
+                        {1, 81, 0, 7}, {1, 1, -1, 7}, {1, 1, 0, 8}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " " << c.first << "-" << c.last);
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " rows " << c.first << "-"
+                                      << c.last);
     Surface surface;
     surface.set_up_display(2);
     EXPECT_EQ(error_of([&] { surface.invert_cell_rows(c.row, c.column, c.first, c.last); }),
@@ -189,8 +191,8 @@ TEST(PbmTest, WritesTheSurfaceAsP4AndReadsItBack) {
   surface.set_up_display(2);
   surface.draw_box(at(20, 20), at(619, 179));
   surface.draw_line(at(0, 0), at(639, 199));
-  const auto path =
-      (std::filesystem::temp_directory_path() / ("tankora_pbm_" + std::to_string(::getpid()) + ".pbm")).string();
+  const std::string name = "tankora_pbm_" + std::to_string(::getpid()) + ".pbm";
+  const auto path = (std::filesystem::temp_directory_path() / name).string();
   write_pbm(surface, path);
   std::ifstream in(path, std::ios::binary);
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
