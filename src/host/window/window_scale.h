@@ -1,0 +1,41 @@
+#pragma once
+
+namespace tankora {
+
+// Whole enlargement factors for the 640 x 200 bitmap, in device pixels. A 640 x 200 pixel is
+// about 1 : 2.4, so the vertical factor is about 2.4 times the horizontal one.
+struct ScalePair {
+  int x = 1;
+  int y = 1;
+  friend constexpr bool operator==(const ScalePair&, const ScalePair&) = default;
+};
+
+// Where the enlarged bitmap lands inside a drawable area: the factors and the top-left corner,
+// centred, with the rest of the area left as a black border.
+struct Letterbox {
+  ScalePair scale;
+  int left = 0;
+  int top = 0;
+  int width = 640;
+  int height = 200;
+  friend constexpr bool operator==(const Letterbox&, const Letterbox&) = default;
+};
+
+// The size the window opens with when the desktop has room for it: 1280 x 1000.
+inline constexpr ScalePair kDefaultScale{2, 5};
+
+// True when the pair shows the screen within 5 % of its original 4:3 shape.
+bool near_screen_shape(ScalePair pair);
+
+// The largest pair (by area) within 5 % of 4:3 that fits into width x height. Where none fits,
+// the best-shaped pair that fits, the larger one on a tie; 1 x 1 where not even that fits.
+ScalePair choose_scale(int width, int height);
+
+// The factors the window opens with: the default pair, or, on a desktop too small for it, the
+// pair choose_scale picks for the room there is.
+ScalePair opening_scale(int width, int height);
+
+// The bitmap's place in a drawable area of width x height device pixels.
+Letterbox letterbox(int width, int height);
+
+}  // namespace tankora
