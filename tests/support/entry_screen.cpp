@@ -25,8 +25,8 @@ HostKey WatchingHost::next_key() {
 
 CursorMarkShape mark_at(const Surface& surface, int row, int column) {
   const Glyph cell = cell_at(surface, row, column);
-  if (printable(code_of(inverted_rows(cell, 0)))) return CursorMarkShape::kFullCell;
-  if (printable(code_of(inverted_rows(cell, 4)))) return CursorMarkShape::kLowerHalf;
+  if (printable(code_for_pixels(inverted_rows(cell, 0)))) return CursorMarkShape::kFullCell;
+  if (printable(code_for_pixels(inverted_rows(cell, 4)))) return CursorMarkShape::kLowerHalf;
   return CursorMarkShape::kNone;
 }
 

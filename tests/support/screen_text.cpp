@@ -40,7 +40,7 @@ Glyph cell_at(const Surface& surface, int row, int column) {
   return cell;
 }
 
-std::optional<std::uint8_t> code_of(const Glyph& pixels) {
+std::optional<std::uint8_t> code_for_pixels(const Glyph& pixels) {
   const auto& codes = glyph_codes();
   const auto found = codes.find(key_of(pixels));
   if (found == codes.end()) return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<std::uint8_t> code_of(const Glyph& pixels) {
 }
 
 std::optional<std::uint8_t> code_at(const Surface& surface, int row, int column) {
-  return code_of(cell_at(surface, row, column));
+  return code_for_pixels(cell_at(surface, row, column));
 }
 
 std::string text_at(const Surface& surface, int row, int column, int length) {

@@ -15,11 +15,11 @@ Glyph cell_at(const Surface& surface, int row, int column);
 // The character code whose glyph equals these pixels. Printable codes 32-126 win over the other
 // codes with the same shape (a blank cell reads as 32, not as 0 or 255), then 127-255, then
 // 1-31; pixels that equal no glyph, an inverted cell for instance, give nothing.
-std::optional<std::uint8_t> code_of(const Glyph& pixels);
+std::optional<std::uint8_t> code_for_pixels(const Glyph& pixels);
 std::optional<std::uint8_t> code_at(const Surface& surface, int row, int column);
 
-// The characters of `length` cells from (row, column) along the row, read as code_of does; a
-// cell that shows no glyph reads as '\0', which no glyph reads as.
+// The characters of `length` cells from (row, column) along the row, read as code_for_pixels
+// does; a cell that shows no glyph reads as '\0', which no glyph reads as.
 std::string text_at(const Surface& surface, int row, int column, int length);
 
 // The whole text row, 80 characters, with trailing blanks removed.
