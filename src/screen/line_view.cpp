@@ -73,6 +73,8 @@ CursorMark::CursorMark(Console& console, bool insert_mode)
   surface_.invert_cell_rows(row_, column_, first_pixel_row_, kMarkLastRow);
 }
 
-CursorMark::~CursorMark() { surface_.invert_cell_rows(row_, column_, first_pixel_row_, kMarkLastRow); }
+CursorMark::~CursorMark() {
+  surface_.invert_cell_rows(row_, column_, first_pixel_row_, kMarkLastRow);
+}
 
 }  // namespace tankora

@@ -254,11 +254,15 @@ TEST_F(LineEditorScreen, CharactersTypedAheadGoInTogether) {
 }
 
 TEST_F(LineEditorScreen, CharactersTypedOneByOneShowAtOnce) {
-  for (char c : std::string("abc")) host.press_later(HostKey::character(static_cast<std::uint8_t>(c)));
+  for (char c : std::string("abc")) {
+    host.press_later(HostKey::character(static_cast<std::uint8_t>(c)));
+  }
   host.press_later(HostKey::key(NamedKey::kEnter));
   EXPECT_EQ(edit(), "abc");
   ASSERT_EQ(waits.size(), 4u);
-  for (std::size_t i = 0; i < waits.size(); ++i) expect_cursor_at_wait(i, 12, 38 + static_cast<int>(i));
+  for (std::size_t i = 0; i < waits.size(); ++i) {
+    expect_cursor_at_wait(i, 12, 38 + static_cast<int>(i));
+  }
 }
 
 TEST_F(LineEditorScreen, TypedAheadCharactersGoInSixteenAtATime) {

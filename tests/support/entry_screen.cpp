@@ -11,7 +11,8 @@ bool printable(std::optional<std::uint8_t> code) { return code && *code >= 32 &&
 
 Glyph inverted_rows(Glyph cell, int first_row) {
   for (int y = first_row; y < 8; ++y) {
-    cell[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(~cell[static_cast<std::size_t>(y)]);
+    std::uint8_t& pixels = cell[static_cast<std::size_t>(y)];
+    pixels = static_cast<std::uint8_t>(~pixels);
   }
   return cell;
 }
