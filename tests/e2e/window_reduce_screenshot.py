@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Reduces a screenshot of the window to the 640 x 200 picture it shows, or compares two pictures.
+
+  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm
+      SHOT.xwd is the window's drawing area as xwd writes it (true colour, 24 or 32 bits a
+      pixel; the pixel values are read through the colour masks, not the colour map). The picture must be enlarged by
+      exactly SX x SY and centred, every SX x SY block one flat colour, black or white, and all
+      around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
+      with the first faults on standard error, when the screenshot is not such a picture.
+
+  window_reduce_screenshot.py compare GOT.pbm WANT.pbm
+      Exit status 0 when both pictures are equal bit for bit; otherwise 1 and a description of
+      where they differ, with the differing region drawn in text.
+"""
+
+import struct
+import sys
+
+WIDTH, HEIGHT = 640, 200
+ROW_BYTES = WIDTH // 8
+
+
+def read_netpbm(path, magic):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = []
+    pos = 0
+    # Magic, width and height, separated by whitespace and comments.
+    wanted = 3
+    while len(fields) < wanted:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            while data[pos:pos + 1] not in (b"\n", b""):
+                pos += 1
+            continue
+        start = pos
+        while pos < len(data) and not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1  # the single whitespace byte before the pixels
+    if fields[0] != magic:
+        raise SystemExit(f"{path}: not a {magic.decode()} image")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos:]
+
+
+def read_xwd(path):
+    """The image of an xwd file as (width, height, packed RGB bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[:100])
+    if fields[1] != 7:
+        fields = struct.unpack("<25I", data[:100])
+    (header_size, version, pixmap_format, _depth, width, height, _xoffset, byte_order, _unit,
+     _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask,
+     _bits_per_rgb, _entries, ncolors) = fields[:20]
+    if version != 7 or pixmap_format != 2 or bits_per_pixel not in (24, 32):
+        raise SystemExit(f"{path}: not a 24 or 32 bit ZPixmap xwd image")
+    step = bits_per_pixel // 8
+    start = header_size + 12 * ncolors
+    image = data[start:start + bytes_per_line * height]
+    if len(image) < bytes_per_line * height:
+        raise SystemExit(f"{path}: image data cut short")
+    # Each channel's byte within a pixel, from its mask and the image's byte order.
+    offsets = []
+    for mask in (red_mask, green_mask, blue_mask):
+        shift = (mask & -mask).bit_length() - 1
+        if mask >> shift != 0xFF or shift % 8:
+            raise SystemExit(f"{path}: colour mask {mask:#x} is not one whole byte")
+        offsets.append(shift // 8 if byte_order == 0 else step - 1 - shift // 8)
+    if bytes_per_line != width * step:
+        image = b"".join(image[y * bytes_per_line:y * bytes_per_line + width * step]
+                         for y in range(height))
+    rgb = bytearray(3 * width * height)
+    for channel, offset in enumerate(offsets):
+        rgb[channel::3] = image[offset::step]
+    return width, height, bytes(rgb)
+
+
+def reduce(shot, sx, sy, out):
+    width, height, pixels = read_xwd(shot)
+    pic_w, pic_h = WIDTH * sx, HEIGHT * sy
+    if width < pic_w or height < pic_h:
+        print(f"screenshot {width} x {height} is smaller than {pic_w} x {pic_h}", file=sys.stderr)
+        return 1
+    left, top = (width - pic_w) // 2, (height - pic_h) // 2
+    faults = []
+
+    def pixel(x, y):
+        i = 3 * (y * width + x)
+        return pixels[i:i + 3]
+
+    black, white = b"\0\0\0", b"\xff\xff\xff"
+    # The border: every pixel outside the picture is black.
+    for y in range(height):
+        inside_rows = top <= y < top + pic_h
+        row = pixels[3 * y * width:3 * (y + 1) * width]
+        if not inside_rows:
+            if row.count(0) != len(row):
+                faults.append(f"border row {y} is not black")
+            continue
+        if row[:3 * left].count(0) != 3 * left or row[3 * (left + pic_w):].count(0) != len(row) - 3 * (left + pic_w):
+            faults.append(f"border beside row {y} is not black")
+        if len(faults) > 10:
+            break
+    # The picture: flat blocks.
+    bits = bytearray(ROW_BYTES * HEIGHT)
+    for py in range(HEIGHT):
+        for px in range(WIDTH):
+            x0, y0 = left + px * sx, top + py * sy
+            colour = pixel(x0, y0)
+            if colour not in (black, white):
+                faults.append(f"pixel ({px}, {py}) has colour {colour.hex()}")
+            for dy in range(sy):
+                i = 3 * ((y0 + dy) * width + x0)
+                if pixels[i:i + 3 * sx] != colour * sx:
+                    faults.append(f"block of pixel ({px}, {py}) is not flat")
+                    break
+            if colour == white:
+                bits[py * ROW_BYTES + px // 8] |= 0x80 >> (px % 8)
+        if len(faults) > 10:
+            break
+    if faults:
+        for fault in faults[:10]:
+            print(fault, file=sys.stderr)
+        return 1
+    with open(out, "wb") as f:
+        f.write(b"P4\n640 200\n" + bytes(bits))
+    return 0
+
+
+def read_pbm(path):
+    width, height, pixels = read_netpbm(path, b"P4")
+    if (width, height) != (WIDTH, HEIGHT) or len(pixels) < ROW_BYTES * HEIGHT:
+        raise SystemExit(f"{path}: not a 640 x 200 picture")
+    return pixels[:ROW_BYTES * HEIGHT]
+
+
+def compare(got_path, want_path):
+    got, want = read_pbm(got_path), read_pbm(want_path)
+    if got == want:
+        return 0
+
+    def lit(bits, x, y):
+        return bits[y * ROW_BYTES + x // 8] & (0x80 >> (x % 8)) != 0
+
+    differ = [(x, y) for y in range(HEIGHT) for x in range(WIDTH) if lit(got, x, y) != lit(want, x, y)]
+    xs, ys = [p[0] for p in differ], [p[1] for p in differ]
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    print(f"{len(differ)} pixels differ, within x {x0}-{x1}, y {y0}-{y1} "
+          f"(text rows {y0 // 8 + 1}-{y1 // 8 + 1}, columns {x0 // 8 + 1}-{x1 // 8 + 1})",
+          file=sys.stderr)
+    # The region drawn in text: '#' lit in both, '+' lit only in the screenshot, '-' only in the
+    # reference, '.' dark in both. Kept to a readable size.
+    x1, y1 = min(x1, x0 + 119), min(y1, y0 + 39)
+    for y in range(y0, y1 + 1):
+        line = ""
+        for x in range(x0, x1 + 1):
+            g, w = lit(got, x, y), lit(want, x, y)
+            line += "#" if g and w else "+" if g else "-" if w else "."
+        print(line, file=sys.stderr)
+    return 1
+
+
+def main(argv):
+    if len(argv) == 6 and argv[1] == "reduce":
+        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5])
+    if len(argv) == 4 and argv[1] == "compare":
+        return compare(argv[2], argv[3])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
