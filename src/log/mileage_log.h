@@ -22,14 +22,23 @@ class MileageLog {
   MileageLog(const MileageLog&) = delete;
   MileageLog& operator=(const MileageLog&) = delete;
 
+  // Opens the file for reading and writing (creating it when missing), holds an exclusive lock
+  // while it finds the append point, writes "figure,\"mm-dd-yyyy\"" CR LF there in one write
+  // and closes. A failed or short write puts the file back as it was before the error.
   void append_record(float figure);
+  // Opens the existing file read-only at its first byte; never creates it.
   void open_for_reading();
+  // True when no byte is left before the end of the file or a 1A byte; consumes nothing.
   bool end_of_file();
+  // One number field and one text field; what is left of the line is where the next starts.
   LogRecord read_record();
+  // Releases the file opened for reading; nothing happens when none is open.
   void close();
 
  private:
   struct Open;
+  // The open reading state; calling a read operation while nothing is open is a program fault.
+  Open& reading();
   Host& host_;
   FileLayer& files_;
   std::unique_ptr<Open> open_;

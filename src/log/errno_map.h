@@ -1,0 +1,16 @@
+#pragma once
+
+#include "log/file_layer.h"
+#include "runtime/error_code.h"
+
+namespace tankora {
+
+// The row of the failure table a Linux errno falls on, for the operation that met it.
+ErrorCode error_for_errno(FileOperation operation, int os_error);
+
+// A failed status for the operation and errno, mapped by error_for_errno.
+inline FileStatus errno_status(FileOperation operation, int os_error) {
+  return FileStatus::failure(error_for_errno(operation, os_error), os_error);
+}
+
+}  // namespace tankora

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "runtime/error_code.h"
+
+namespace tankora {
+
+// The file operations the log performs. The same errno can mean different things depending on
+// the operation (ENOENT while reading a missing file is "File not found", while creating it the
+// directory is gone), so every failure is reported with the operation it happened in.
+enum class FileOperation {
+  kResolve,         // finding the working directory to make the full path
+  kFindDirectory,   // looking for the directory part after a missing-file report
+  kOpenReadWrite,   // opening the existing file for the append
+  kCreate,          // creating the missing file empty
+  kOpenForReading,  // opening the existing file read-only
+  kLock,            // taking the exclusive lock of the append
+  kRead,
+  kWrite,
+  kSeek,
+  kSize,
+  kTruncate,
+  kSync,
+  kClose,
+};
+
+// The outcome of one file operation: success, or the mapped error code with the errno that
+// caused it (kept for tests and diagnostics; the program only uses the code).
+class FileStatus {
+ public:
+  FileStatus() = default;
+  static FileStatus failure(ErrorCode code, int os_error) { return FileStatus(code, os_error); }
+
+  bool ok() const { return !failed_; }
+  ErrorCode code() const { return code_; }
+  int os_error() const { return os_error_; }
+
+ private:
+  FileStatus(ErrorCode code, int os_error) : failed_(true), code_(code), os_error_(os_error) {}
+  bool failed_ = false;
+  ErrorCode code_ = ErrorCode::kDeviceIoError;
+  int os_error_ = 0;
+};
+
+// A value or the failure that prevented it.
+template <typename T>
+struct FileResult {
+  FileStatus status;
+  T value{};
+  bool ok() const { return status.ok(); }
+};
+
+// The seam between the log and the operating system. Handles are small integers owned by the
+// layer that gave them out; every handle given out by an open is given back by close exactly
+// once. No operation retries on the caller's behalf except where a signal interrupted it.
+class FileLayer {
+ public:
+  using Handle = int;
+  virtual ~FileLayer() = default;
+
+  // The full path of a file name in the working directory, resolved anew at every call; a
+  // working directory that has been removed is "Path not found".
+  virtual FileResult<std::string> resolve(const std::string& name) = 0;
+  // Opens an existing file for reading and writing. A missing file is kFileNotFound when its
+  // directory exists and kPathNotFound when it does not; a directory is an access error.
+  virtual FileResult<Handle> open_read_write(const std::string& path) = 0;
+  // Opens an existing file read-only, with the same reports as open_read_write.
+  virtual FileResult<Handle> open_read_only(const std::string& path) = 0;
+  // Creates a missing file empty with ordinary permissions and closes it again. A file that
+  // appeared in the meantime counts as created.
+  virtual FileStatus create(const std::string& path) = 0;
+  // Waits until this handle holds the exclusive advisory lock of the file.
+  virtual FileStatus lock_exclusive(Handle handle) = 0;
+  // One read of up to bytes.size() bytes at the current position; 0 at the end of the file.
+  virtual FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) = 0;
+  // One write at the current position; the count may be smaller than asked.
+  virtual FileResult<std::size_t> write(Handle handle, std::span<const std::uint8_t> bytes) = 0;
+  virtual FileStatus seek(Handle handle, std::uint64_t position) = 0;
+  virtual FileResult<std::uint64_t> size(Handle handle) = 0;
+  virtual FileStatus truncate(Handle handle, std::uint64_t size) = 0;
+  // Puts the written data on the medium.
+  virtual FileStatus sync(Handle handle) = 0;
+  // Gives the handle back; it is gone afterwards even when a failure is reported.
+  virtual FileStatus close(Handle handle) = 0;
+};
+
+// The layer over POSIX calls. One instance serves the whole run; it holds no state.
+FileLayer& posix_file_layer();
+
+}  // namespace tankora

@@ -1,0 +1,195 @@
+#include "log/mileage_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "log/date_text.h"
+#include "log/field_reader.h"
+#include "log/figure_text.h"
+#include "log/file_layer.h"
+#include "log/log_byte_source.h"
+#include "log/open_file.h"
+#include "runtime/fatal_error.h"
+#include "runtime/number_text.h"
+
+namespace tankora {
+
+namespace {
+
+constexpr const char* kFileName = "mileage.dat";
+// The append point is looked for only this far before the end of the file.
+constexpr std::uint64_t kAppendSearch = 128;
+
+[[noreturn]] void raise(const FileStatus& status) { RaiseError(status.code()); }
+
+// Where the new line goes, and what the file held from there on, so that a failed write can
+// put the file back as it was.
+struct AppendPoint {
+  std::uint64_t position = 0;
+  std::uint64_t old_size = 0;
+  std::vector<std::uint8_t> old_tail;  // the bytes from position to old_size
+};
+
+OpenFile open_for_append(FileLayer& files, const std::string& path) {
+  FileResult<FileLayer::Handle> opened = files.open_read_write(path);
+  if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
+    const FileStatus created = files.create(path);
+    if (!created.ok()) raise(created);
+    opened = files.open_read_write(path);
+    // Gone again between the create and the open: it cannot be opened, not "not found".
+    if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
+      RaiseError(ErrorCode::kPathFileAccessError);
+    }
+  }
+  if (!opened.ok()) raise(opened.status);
+  return OpenFile(files, opened.value);
+}
+
+// The first 1A within the last 128 bytes, or the end of the file. Everything from the search
+// start to the end is read, which also keeps the bytes the new line will overwrite.
+AppendPoint find_append_point(OpenFile& file) {
+  FileLayer& files = file.files();
+  const FileResult<std::uint64_t> size = files.size(file.handle());
+  if (!size.ok()) raise(size.status);
+  const std::uint64_t start = size.value > kAppendSearch ? size.value - kAppendSearch : 0;
+  if (const FileStatus sought = files.seek(file.handle(), start); !sought.ok()) raise(sought);
+
+  std::vector<std::uint8_t> read_bytes;
+  std::array<std::uint8_t, LogByteSource::kBlockSize> block{};
+  for (;;) {
+    const FileResult<std::size_t> read = files.read(file.handle(), block);
+    if (!read.ok()) raise(read.status);
+    if (read.value == 0) break;
+    read_bytes.insert(read_bytes.end(), block.begin(),
+                      block.begin() + static_cast<std::ptrdiff_t>(read.value));
+  }
+  const auto mark = std::find(read_bytes.begin(), read_bytes.end(), LogByteSource::kEndMark);
+  AppendPoint point;
+  point.position = start + static_cast<std::uint64_t>(mark - read_bytes.begin());
+  point.old_size = start + read_bytes.size();
+  point.old_tail.assign(mark, read_bytes.end());
+  return point;
+}
+
+// Puts back the bytes a failed write may have changed and cuts off what it may have added.
+// Best effort: the failure being reported is the write's, whatever happens here.
+void restore(OpenFile& file, const AppendPoint& point) {
+  FileLayer& files = file.files();
+  if (files.seek(file.handle(), point.position).ok()) {
+    std::span<const std::uint8_t> rest(point.old_tail);
+    while (!rest.empty()) {
+      const FileResult<std::size_t> written = files.write(file.handle(), rest);
+      if (!written.ok() || written.value == 0) break;
+      rest = rest.subspan(std::min(written.value, rest.size()));
+    }
+  }
+  files.truncate(file.handle(), point.old_size);
+  files.sync(file.handle());
+}
+
+}  // namespace
+
+// The log open for reading: the handle, its resolved path and the byte source with the
+// 512-byte buffer and the at-end flag. Appending never stays open past append_record.
+struct MileageLog::Open {
+  Open(std::string full_path, OpenFile opened)
+      : path(std::move(full_path)), file(std::move(opened)), bytes(file.files(), file.handle()) {}
+  std::string path;
+  OpenFile file;
+  LogByteSource bytes;
+};
+
+MileageLog::MileageLog(Host& host) : MileageLog(host, posix_file_layer()) {}
+MileageLog::MileageLog(Host& host, FileLayer& files) : host_(host), files_(files) {}
+MileageLog::~MileageLog() = default;
+
+void MileageLog::append_record(float figure) {
+  if (open_) throw std::logic_error("mileage log: append while open for reading");
+  const FileResult<std::string> path = files_.resolve(kFileName);
+  if (!path.ok()) raise(path.status);
+  OpenFile file = open_for_append(files_, path.value);
+
+  // Held until the file is closed, so that runs appending at once each find the point after
+  // the other's line instead of overwriting it. Readers take no lock.
+  if (const FileStatus locked = files_.lock_exclusive(file.handle()); !locked.ok()) raise(locked);
+  const AppendPoint point = find_append_point(file);
+
+  const std::string line = figure_text(figure) + ",\"" + date_text(host_.today()) + "\"\r\n";
+  std::array<std::uint8_t, LogByteSource::kBlockSize> buffer{};
+  const std::size_t count = std::min(line.size(), buffer.size());
+  std::copy_n(line.begin(), count, buffer.begin());
+  const std::span<const std::uint8_t> bytes(buffer.data(), count);
+
+  // Close: the line in one write at the append point, put on the medium, then the handle back.
+  // A write that fails or falls short leaves the file exactly as it was before the report.
+  if (const FileStatus sought = files_.seek(file.handle(), point.position); !sought.ok()) {
+    raise(sought);
+  }
+  const FileResult<std::size_t> written = files_.write(file.handle(), bytes);
+  FileStatus failure;
+  if (!written.ok()) {
+    failure = written.status;
+  } else if (written.value < bytes.size()) {
+    failure = FileStatus::failure(ErrorCode::kDiskFull, 0);
+  } else if (const FileStatus synced = files_.sync(file.handle()); !synced.ok()) {
+    failure = synced;
+  }
+  if (!failure.ok()) {
+    restore(file, point);
+    file.close();
+    raise(failure);
+  }
+  if (const FileStatus closed = file.close(); !closed.ok()) raise(closed);
+}
+
+void MileageLog::open_for_reading() {
+  if (open_) throw std::logic_error("mileage log: opened twice");
+  const FileResult<std::string> path = files_.resolve(kFileName);
+  if (!path.ok()) raise(path.status);
+  const FileResult<FileLayer::Handle> opened = files_.open_read_only(path.value);
+  if (!opened.ok()) raise(opened.status);
+  open_ = std::make_unique<Open>(path.value, OpenFile(files_, opened.value));
+}
+
+bool MileageLog::end_of_file() {
+  Open& open = reading();
+  try {
+    return open.bytes.at_end();
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+LogRecord MileageLog::read_record() {
+  Open& open = reading();
+  try {
+    LogRecord record;
+    const NumberReading number = read_number(read_number_field(open.bytes).text());
+    if (number.status == NumberStatus::kOverflow) RaiseError(ErrorCode::kOverflow);
+    if (number.status == NumberStatus::kTypeMismatch) RaiseError(ErrorCode::kTypeMismatch);
+    record.figure = number.value;
+    record.date = read_text_field(open.bytes);
+    return record;
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+// Nothing was written through a read-only handle, so a failing close loses nothing.
+void MileageLog::close() { open_.reset(); }
+
+MileageLog::Open& MileageLog::reading() {
+  if (!open_) throw std::logic_error("mileage log: read while not open for reading");
+  return *open_;
+}
+
+}  // namespace tankora

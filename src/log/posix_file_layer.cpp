@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "log/errno_map.h"
+#include "log/file_layer.h"
+
+namespace tankora {
+
+namespace {
+
+// Repeats a system call that a signal interrupted before it did anything.
+template <typename Call>
+auto retrying(Call call) {
+  for (;;) {
+    auto result = call();
+    if (result != -1 || errno != EINTR) return result;
+  }
+}
+
+std::string directory_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+class PosixFileLayer final : public FileLayer {
+ public:
+  FileResult<std::string> resolve(const std::string& name) override {
+    std::unique_ptr<char, decltype(&std::free)> directory(getcwd(nullptr, 0), &std::free);
+    if (!directory) return {errno_status(FileOperation::kResolve, errno), {}};
+    std::string path = directory.get();
+    // Outside the process's root, or removed on a kernel that still names it, the working
+    // directory has no usable path: it is as gone as one that getcwd refuses outright.
+    struct stat here {};
+    if (path.empty() || path.front() != '/' || ::stat(".", &here) != 0 || here.st_nlink == 0) {
+      return {errno_status(FileOperation::kResolve, ENOENT), {}};
+    }
+    if (path.back() != '/') path.push_back('/');
+    return {{}, path + name};
+  }
+
+  FileResult<Handle> open_read_write(const std::string& path) override {
+    return open_existing(path, O_RDWR, FileOperation::kOpenReadWrite);
+  }
+
+  FileResult<Handle> open_read_only(const std::string& path) override {
+    return open_existing(path, O_RDONLY, FileOperation::kOpenForReading);
+  }
+
+  FileStatus create(const std::string& path) override {
+    const int fd = retrying(
+        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
+    if (fd == -1) {
+      // Another run created it first; it is there either way.
+      if (errno == EEXIST) return {};
+      return errno_status(FileOperation::kCreate, errno);
+    }
+    if (::close(fd) != 0 && errno != EINTR) return errno_status(FileOperation::kCreate, errno);
+    return {};
+  }
+
+  FileStatus lock_exclusive(Handle handle) override {
+    if (retrying([&] { return ::flock(handle, LOCK_EX); }) != 0) {
+      return errno_status(FileOperation::kLock, errno);
+    }
+    return {};
+  }
+
+  FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
+    const ssize_t count = retrying([&] { return ::read(handle, bytes.data(), bytes.size()); });
+    if (count < 0) return {errno_status(FileOperation::kRead, errno), 0};
+    return {{}, static_cast<std::size_t>(count)};
+  }
+
+  FileResult<std::size_t> write(Handle handle, std::span<const std::uint8_t> bytes) override {
+    const ssize_t count = retrying([&] { return ::write(handle, bytes.data(), bytes.size()); });
+    if (count < 0) return {errno_status(FileOperation::kWrite, errno), 0};
+    return {{}, static_cast<std::size_t>(count)};
+  }
+
+  FileStatus seek(Handle handle, std::uint64_t position) override {
+    if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+      return errno_status(FileOperation::kSeek, EOVERFLOW);
+    }
+    if (::lseek(handle, static_cast<off_t>(position), SEEK_SET) == -1) {
+      return errno_status(FileOperation::kSeek, errno);
+    }
+    return {};
+  }
+
+  FileResult<std::uint64_t> size(Handle handle) override {
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) return {errno_status(FileOperation::kSize, errno), 0};
+    return {{}, static_cast<std::uint64_t>(info.st_size)};
+  }
+
+  FileStatus truncate(Handle handle, std::uint64_t size) override {
+    if (retrying([&] { return ::ftruncate(handle, static_cast<off_t>(size)); }) != 0) {
+      return errno_status(FileOperation::kTruncate, errno);
+    }
+    return {};
+  }
+
+  FileStatus sync(Handle handle) override {
+    if (::fdatasync(handle) != 0) {
+      // EINVAL: the file is of a kind that cannot be synced, so there is nothing to wait for.
+      if (errno == EINVAL) return {};
+      return errno_status(FileOperation::kSync, errno);
+    }
+    return {};
+  }
+
+  FileStatus close(Handle handle) override {
+    // Linux releases the descriptor even when close reports EINTR; calling again could close a
+    // descriptor that another open has reused meanwhile.
+    if (::close(handle) != 0 && errno != EINTR) return errno_status(FileOperation::kClose, errno);
+    return {};
+  }
+
+ private:
+  FileResult<Handle> open_existing(const std::string& path, int access, FileOperation operation) {
+    // O_NONBLOCK keeps a FIFO of that name from hanging the open; such files are refused below.
+    const int fd = retrying(
+        [&] { return ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
+    if (fd == -1) {
+      const int error = errno;
+      if (error == ENOENT) return {missing_file_status(path, operation), -1};
+      return {errno_status(operation, error), -1};
+    }
+    struct stat info {};
+    int refusal = 0;
+    if (::fstat(fd, &info) != 0) {
+      refusal = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+      refusal = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+      // Devices, FIFOs and sockets hold no log; reading one could block or never end.
+      refusal = EACCES;
+    } else if (const int flags = ::fcntl(fd, F_GETFL);
+               flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      refusal = errno;
+    }
+    if (refusal != 0) {
+      ::close(fd);
+      return {errno_status(operation, refusal), -1};
+    }
+    return {{}, fd};
+  }
+
+  // A missing file is "File not found" only when its directory exists.
+  static FileStatus missing_file_status(const std::string& path, FileOperation operation) {
+    struct stat directory {};
+    if (::stat(directory_part(path).c_str(), &directory) != 0) {
+      return errno_status(FileOperation::kFindDirectory, errno);
+    }
+    if (!S_ISDIR(directory.st_mode)) return errno_status(FileOperation::kFindDirectory, ENOTDIR);
+    return errno_status(operation, ENOENT);
+  }
+};
+
+}  // namespace
+
+FileLayer& posix_file_layer() {
+  static PosixFileLayer layer;
+  return layer;
+}
+
+}  // namespace tankora
