@@ -148,7 +148,10 @@ TEST(ReadNumberTest, HexadecimalAndOctal) {
       {"&177777", NumberStatus::kOk, -1, 7},
       {"&H-1F", NumberStatus::kOk, -31, 5},               // a sign after the prefix
       {"&H+1F", NumberStatus::kOk, 31, 5},
+      {"\n\t &H1F", NumberStatus::kOk, 31, 7},        // blanks, tabs and LF are skipped first
       {"  &H1F", NumberStatus::kOk, 31, 6},
+      // A CR is not skipped first, so "&" follows a decimal number without digits: a suffix.
+      {"\r&H1F", NumberStatus::kTypeMismatch, 0, 2},
       {"&H", NumberStatus::kOk, 0, 2},
       {"&", NumberStatus::kOk, 0, 1},
       {"&H 1F", NumberStatus::kOk, 0, 2},                 // no blanks inside
@@ -241,6 +244,11 @@ TEST(ReadNumberTest, OnlyTheFirstEighteenSignificantDigitsCount) {
   EXPECT_EQ(read_number("1234567890123456789").value, 1.23456789012345678e18F);
   EXPECT_EQ(read_number("0.1234567890123456789").value,
             read_number("0.123456789012345678").value);
+  // Near 1 + 2^-24 + 2^-53, the point where the double step starts to round up to the upper
+  // single, the 18th digit decides and a 19th is ignored.
+  EXPECT_EQ(read_number("1.00000005960464489").value, 1.00000012F);
+  EXPECT_EQ(read_number("1.000000059604644887").value, 1.0F);
+  EXPECT_EQ(read_number("1.00000005960464488").value, 1.0F);
   // Leading zeros are not significant, so 18 digits after them still count.
   EXPECT_EQ(read_number("0.000123456789012345678").value, 1.23456789012345678e-4F);
   EXPECT_EQ(read_number("1" + std::string(40, '0') + "e-30").value, 1e10F);

@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "host/headless/headless_host.h"
 #include "runtime/fatal_error.h"
+#include "screen/console.h"
+#include "screen/surface.h"
+#include "support/screen_text.h"
 
 namespace tankora {
 namespace {
@@ -141,6 +145,38 @@ TEST(UsingFormatTest, PictureWithoutAFieldOrTooWideIsAnIllegalFunctionCall) {
       EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall);
     }
   }
+}
+
+class PrintUsingTest : public testing::Test {
+ protected:
+  PrintUsingTest() { surface_.set_up_display(2); }
+
+  Surface surface_;
+  HeadlessHost host_;
+  Console console_{surface_, host_};
+};
+
+TEST_F(PrintUsingTest, PrintsAtTheCursorAndEndsTheLine) {
+  console_.place_cursor(23, 33);
+  print_using(console_, "Number of records ####", 7);
+  EXPECT_EQ(text_at(surface_, 23, 33, 22), "Number of records    7");
+  EXPECT_EQ(console_.row(), 24);
+  EXPECT_EQ(console_.column(), 1);
+
+  console_.place_cursor(10, 69);
+  print_using(console_, "=##.##", 99.995F);
+  EXPECT_EQ(text_at(surface_, 10, 69, 8), "=%100.00");
+  EXPECT_EQ(console_.row(), 11);
+  EXPECT_EQ(console_.column(), 1);
+}
+
+TEST_F(PrintUsingTest, MakesNoRoomInAdvanceButWrapsCharacterByCharacter) {
+  console_.place_cursor(5, 75);
+  print_using(console_, "##.##", 123456.7F);
+  EXPECT_EQ(text_at(surface_, 5, 75, 6), "%12345");
+  EXPECT_EQ(row_text(surface_, 6), "6.70");
+  EXPECT_EQ(console_.row(), 7);
+  EXPECT_EQ(console_.column(), 1);
 }
 
 }  // namespace
