@@ -39,7 +39,8 @@ std::string figure_text(float figure) {
       text.push_back('.');
       text.append(digits, 1);
     }
-    text += "E" + exponent_text(n + e - 1);
+    text.push_back('E');
+    text += exponent_text(n + e - 1);
   } else if (n + e <= 0) {
     text.push_back('.');
     text.append(static_cast<std::size_t>(-(n + e)), '0');

@@ -1,6 +1,7 @@
 #include "runtime/decimal_to_single.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -29,8 +30,69 @@ BinaryValue incremented(BinaryValue value) {
   return {value.significand + 1, value.exponent};
 }
 
+__extension__ using Uint128 = unsigned __int128;
+
+// 10^0 to 10^19, the powers of ten that fit 64 bits.
+constexpr int kLargestSmallPower = 19;
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, kLargestSmallPower + 1> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+int bit_width_128(Uint128 value) {
+  const auto high = static_cast<std::uint64_t>(value >> 64);
+  if (high != 0) return 64 + static_cast<int>(std::bit_width(high));
+  return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(value)));
+}
+
+// The common case, numbers with small exponents, done in 128-bit integers; the same rounding
+// as the general path below, only without its allocations.
+BinaryValue to_64_bits_small(std::uint64_t significand, int exponent) {
+  if (exponent >= 0) {
+    const Uint128 product = Uint128{significand} * kPowersOfTen[static_cast<std::size_t>(exponent)];
+    const int shift = bit_width_128(product) - 64;
+    if (shift <= 0) return {static_cast<std::uint64_t>(product), 0};
+    const Uint128 rest = product & ((Uint128{1} << shift) - 1U);
+    const Uint128 half = Uint128{1} << (shift - 1);
+    const BinaryValue truncated{static_cast<std::uint64_t>(product >> shift), shift};
+    const bool odd = (truncated.significand & 1U) != 0;
+    return rest > half || (rest == half && odd) ? incremented(truncated) : truncated;
+  }
+  // Scaled so that the quotient has 64 or 65 bits; the dividend then needs at most 128.
+  const std::uint64_t divisor = kPowersOfTen[static_cast<std::size_t>(-exponent)];
+  const int scale = static_cast<int>(std::bit_width(divisor)) -
+                    static_cast<int>(std::bit_width(significand)) + 64;
+  const Uint128 dividend = Uint128{significand} << scale;
+  Uint128 quotient = dividend / divisor;
+  const Uint128 remainder = dividend % divisor;
+  int binary_exponent = -scale;
+  bool half = false;
+  bool beyond_half = false;
+  if (bit_width_128(quotient) > 64) {
+    half = (quotient & 1U) != 0;
+    beyond_half = remainder != 0;
+    quotient >>= 1;
+    ++binary_exponent;
+  } else {
+    const Uint128 twice = remainder * 2;
+    half = twice >= divisor;
+    beyond_half = twice > divisor;
+  }
+  const BinaryValue truncated{static_cast<std::uint64_t>(quotient), binary_exponent};
+  const bool odd = (truncated.significand & 1U) != 0;
+  return half && (beyond_half || odd) ? incremented(truncated) : truncated;
+}
+
 // significand x 10^exponent, rounded to nearest (ties to even) with 64 significant bits.
 BinaryValue to_64_bits(std::uint64_t significand, int exponent) {
+  if (exponent >= -kLargestSmallPower && exponent <= kLargestSmallPower) {
+    return to_64_bits_small(significand, exponent);
+  }
   BigUnsigned number(significand);
   if (exponent >= 0) {
     number.multiply_by_power_of_ten(exponent);

@@ -21,10 +21,15 @@ struct NumberReading {
 
 // Reads one number from the start of text, the way typed lines and the log's number fields are
 // read: leading blanks, tabs and line feeds skipped; "&H" hexadecimal, "&O" or "&" octal
-// integers; otherwise a decimal number with blanks, tabs, LF and CR ignored inside it, "E" or "D"
-// exponents, the first 18 significant digits used, computed with a 64-bit significand, rounded
-// to double and then to single; an optional type suffix "!", "#", "%" or "&". Reading stops at
-// the first character that cannot continue the number. No digits read as 0.
+// integers (a sign may follow the prefix; a value of up to 16 bits is a signed 16-bit integer,
+// up to 32 bits a signed 32-bit one, and more is an overflow); otherwise a decimal number with
+// blanks, tabs, LF and CR ignored inside it, "E" or "D" exponents, the first 18 significant
+// digits used, rounded to a 64-bit significand, then to double and then to single; an optional
+// type suffix "!", "#", "%" or "&". A "%" or "&" that does not fit the written number is a type
+// mismatch even when the value would also overflow. Reading stops at the first character that
+// cannot continue the number, and `end` stands there (after the blanks in front of it and after
+// a suffix). No digits read as 0, and a zero never keeps a minus sign. The status is returned,
+// never raised; on a failure the value is 0.
 NumberReading read_number(std::string_view text);
 
 }  // namespace tankora
