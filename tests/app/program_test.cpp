@@ -1,0 +1,317 @@
+// The whole program under the headless host, in a fresh working directory per test.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "app/main_routine.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/key_script.h"
+#include "runtime/end_sequence.h"
+#include "runtime/startup.h"
+#include "screen/surface.h"
+#include "support/golden.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace tankora {
+namespace {
+
+using testing::count_set;
+using testing::matches_golden;
+
+constexpr const char* kLog = "mileage.dat";
+// The headless host's calendar: 22 December 2026.
+constexpr const char* kToday = "\"12-22-2026\"\r\n";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  testing::TempWorkingDir dir;
+  HeadlessHost host;
+
+  void keys(std::initializer_list<const char*> tokens) {
+    for (const char* token : tokens) {
+      const auto parsed = parse_key_token(token);
+      ASSERT_TRUE(parsed.has_value()) << token;
+      for (const HostKey& key : *parsed) host.press(key);
+    }
+  }
+  // Runs until the program waits for a key after the script; returns the screen then.
+  Surface screen() {
+    EXPECT_THROW(run_program(host, main_routine), ScriptExhausted);
+    EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
+    return host.screen_when_keys_ran_out().value_or(Surface());
+  }
+  int run_to_end() { return run_program(host, main_routine); }
+};
+
+bool cell_inverted_blank(const Surface& s, int row, int column) {
+  return count_set(s, 8 * (column - 1), 8 * (row - 1), 8 * column - 1, 8 * row - 1) == 64;
+}
+
+// The row whose text starts with this text at column 1, or 0.
+int row_starting_with(const Surface& s, const std::string& text) {
+  for (int row = 1; row <= 25; ++row) {
+    if (text_at(s, row, 1, static_cast<int>(text.size())) == text) return row;
+  }
+  return 0;
+}
+
+struct Placed {
+  int row;
+  int column;
+  const char* text;
+};
+
+void expect_texts(const Surface& s, std::initializer_list<Placed> texts) {
+  for (const Placed& p : texts) {
+    const std::string want(p.text);
+    EXPECT_EQ(text_at(s, p.row, p.column, static_cast<int>(want.size())), want)
+        << "row " << p.row << ", column " << p.column;
+  }
+}
+
+TEST_F(ProgramTest, TitleViewShowsItsTextsInTheTitlePanel) {
+  const Surface s = screen();
+  expect_texts(s, {{5, 32, "Tankora 4.4"},
+                   {10, 8, "Tankora was written to help keep track of the mileage performance"},
+                   {11, 8, "of your car.  Tankora asks for the number of miles done and the"},
+                   {12, 8, "amount of fuel used.  The number of miles per gallon is then"},
+                   {13, 8, "calculated, and the recent performance is then displayed as a"},
+                   {14, 8, "graph, with general statistics."},
+                   {16, 8, "Tankora is a simple and easy to use program for those who need to"},
+                   {17, 8, "keep track of their mileage."},
+                   {21, 8, "Press any key..."}});
+  EXPECT_EQ(count_set(s, 31, 13, 628, 19) + count_set(s, 620, 20, 628, 171), 2777);
+  EXPECT_TRUE(matches_golden(s, "view_title"));
+}
+
+TEST_F(ProgramTest, UnitChoiceRedrawsOnAnyOtherKeyIncludingCodeZero) {
+  keys({"text: "});
+  const Surface first = screen();
+  expect_texts(first, {{8, 29, "Choose fuel units"}, {12, 25, "(G)allons"}, {13, 25, "(L)itres"}});
+  EXPECT_TRUE(matches_golden(first, "view_unit_choice"));
+  for (const char* other : {"text:x", "f1", "up", "text:Q"}) {
+    SCOPED_TRACE(other);
+    host = HeadlessHost();
+    keys({"text: ", other});
+    const Surface redrawn = screen();
+    EXPECT_TRUE(std::equal(first.bytes().begin(), first.bytes().end(), redrawn.bytes().begin()));
+    EXPECT_EQ(host.presents(), 3) << "title, choice, choice again";
+  }
+}
+
+TEST_F(ProgramTest, TripEntryPromptsAndWhereTypingStarts) {
+  const struct {
+    const char* unit_key;
+    const char* fuel_prompt;
+    int typing_column;
+  } cases[] = {{"text:g", "Number of Gallons used? ", 49},
+               {"text:G", "Number of Gallons used? ", 49},
+               {"text:l", "Number of litres used? ", 48},
+               {"text:L", "Number of litres used? ", 48}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit_key);
+    host = HeadlessHost();
+    keys({"text: ", c.unit_key});
+    const Surface miles = screen();
+    expect_texts(miles, {{8, 29, "Enter Mileage Variables"}, {12, 25, "Miles done ? "}});
+    EXPECT_TRUE(cell_inverted_blank(miles, 12, 38)) << "the cursor mark at column 38";
+
+    host = HeadlessHost();
+    keys({"text: ", c.unit_key, "text:300", "enter"});
+    const Surface fuel = screen();
+    expect_texts(fuel, {{12, 25, "Miles done ? 300"}, {14, 25, c.fuel_prompt}});
+    EXPECT_TRUE(cell_inverted_blank(fuel, 14, c.typing_column));
+  }
+}
+
+TEST_F(ProgramTest, ZeroIsAskedAgainInPlace) {
+  keys({"text: ", "text:g", "text:000", "enter", "text:7"});
+  const Surface s = screen();
+  // The new prompt lies over the old one; the old typing shows right of the new (column 39
+  // holds the cursor mark).
+  expect_texts(s, {{12, 25, "Miles done ? 7"}, {12, 40, "0"}});
+  EXPECT_FALSE(std::filesystem::exists(kLog));
+}
+
+TEST_F(ProgramTest, TheRoadOfOneRun) {
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{4, 28, "Graph"},
+                   {4, 63, "Statistics"},
+                   {6, 5, "MPG"},
+                   {7, 9, "60"},
+                   {12, 9, "40"},
+                   {17, 9, "20"},
+                   {22, 10, "0"},
+                   {23, 4, "30.00"},
+                   {23, 33, "Number of records    1"},
+                   {6, 59, "Miles per Gallon"},
+                   {7, 69, "=30.00"},
+                   {9, 59, "Average   =30.00"},
+                   {10, 59, "Max       =30.00"},
+                   {11, 59, "Min       =30.00"},
+                   {13, 59, "Miles per Litre"},
+                   {14, 69, "= 7.92"},
+                   {15, 59, "Km per Gallon"},
+                   {16, 69, "=48.30"},
+                   {17, 59, "Km per Litre"},
+                   {18, 69, "=12.74"},
+                   {21, 59, "Press"},
+                   {23, 59, "(Q) to Quit."}});
+  // The bar: 60 pixels high from y 168 up to y 108, sides at x 40 and 46.
+  EXPECT_EQ(count_set(s, 40, 108, 40, 168), 61);
+  EXPECT_EQ(count_set(s, 46, 108, 46, 168), 61);
+  EXPECT_EQ(count_set(s, 40, 107, 46, 107), 0);
+  // The arrow's stem shows from y 171 to 175; its lowest pixel lies under the "." of "30.00"
+  // printed at row 23, which covers it.
+  EXPECT_EQ(count_set(s, 43, 171, 43, 175), 5);
+  // A fresh log has one point, and its lead-in segment was removed: no trend line.
+  EXPECT_EQ(count_set(s, 91, 37, 449, 87) + count_set(s, 91, 89, 449, 127) +
+                count_set(s, 91, 129, 449, 168),
+            0);
+  EXPECT_EQ(count_set(s, 90, 48, 90, 169), 122) << "the y axis is whole";
+  EXPECT_EQ(dir.read(kLog), std::string("30,") + kToday);
+  EXPECT_TRUE(matches_golden(s, "view_results_fresh"));
+}
+
+TEST_F(ProgramTest, QuitPromptWaitsForQAndThenTheFarewellEndsTheRun) {
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter", "text:a", "f3", "text:q"});
+  const Surface farewell = screen();
+  expect_texts(farewell, {{5, 24, "Thanks for using Tankora 4.4"},
+                          {13, 11, "The program is a nice little utility to keep track of your"},
+                          {14, 11, "car's performance."}});
+  for (int row : {10, 11, 16, 17, 18, 19, 21}) {
+    SCOPED_TRACE(row);
+    // Between the frame (columns 3 and 78) the credit starts at column 11 and ends before 78.
+    EXPECT_EQ(text_at(farewell, row, 4, 7), std::string(7, ' '));
+    EXPECT_NE(text_at(farewell, row, 11, 1), " ");
+    EXPECT_EQ(text_at(farewell, row, 77, 1), " ");
+  }
+  EXPECT_TRUE(matches_golden(farewell, "view_farewell"));
+
+  host = HeadlessHost();
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter", "text:a", "text:Q", "text:z"});
+  // The first run appended a record already; this one adds the second.
+  EXPECT_EQ(run_to_end(), kExitNormal);
+  EXPECT_TRUE(host.display_restored());
+  EXPECT_EQ(dir.read(kLog), std::string("30,") + kToday + "30," + kToday);
+}
+
+TEST_F(ProgramTest, OtherKeysAtTheQuitPromptChangeNothing) {
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface before = screen();
+  dir.write(kLog, "");
+  host = HeadlessHost();
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter", "text:x", "f1", "text:1"});
+  const Surface after = screen();
+  EXPECT_TRUE(std::equal(before.bytes().begin(), before.bytes().end(), after.bytes().begin()));
+}
+
+TEST_F(ProgramTest, TwoRecordsDrawOneVisibleSegment) {
+  dir.write(kLog, "20,\"01-01-2026\"\r\n");
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{23, 33, "Number of records    2"},
+                   {9, 59, "Average   =25.00"},
+                   {10, 59, "Max       =30.00"},
+                   {11, 59, "Min       =20.00"}});
+  // First point: world (180, 40) is pixel (270, 127), cleared with the lead-in; the second,
+  // world (360, 60), is pixel (449, 107).
+  EXPECT_FALSE(s.pixel(270, 127));
+  EXPECT_TRUE(s.pixel(449, 107));
+  EXPECT_GT(count_set(s, 271, 100, 448, 127), 150);
+  EXPECT_TRUE(matches_golden(s, "view_results_two_records"));
+}
+
+TEST_F(ProgramTest, LitresAreConvertedWithTheGallonConstant) {
+  keys({"text: ", "text:l", "text:300", "enter", "text:45", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{23, 4, "25.24"}});
+  EXPECT_EQ(dir.read(kLog), std::string("25.23608,") + kToday);
+}
+
+TEST_F(ProgramTest, NegativeFigureDrawsTheBarDownwards) {
+  keys({"text: ", "text:g", "text:-300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{23, 4, "%-30.00"}, {9, 59, "Average   =%-30.00"}});
+  EXPECT_EQ(dir.read(kLog), std::string("-30,") + kToday);
+  // The bar runs from y 168 down to y 228, clipped at the bottom of the screen.
+  EXPECT_TRUE(s.pixel(40, 168));
+  EXPECT_TRUE(matches_golden(s, "view_results_negative"));
+}
+
+TEST_F(ProgramTest, ExtremesAreFiguresOfTheLog) {
+  dir.write(kLog, "150,\"01-01-2026\"\r\n");
+  keys({"text: ", "text:g", "text:2000", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{10, 59, "Max       =%200.00"}, {11, 59, "Min       =%150.00"}});
+}
+
+TEST_F(ProgramTest, HugeFigureOverflowsAtTheTripEntryCall) {
+  keys({"text: ", "text:g", "text:1e38", "enter", "text:1e-30", "enter"});
+  const Surface s = screen();
+  EXPECT_NE(row_starting_with(s, "Overflow in module TANKORA  at address 1000:0041"), 0);
+  EXPECT_FALSE(std::filesystem::exists(kLog));
+}
+
+TEST_F(ProgramTest, EmptyLineAfterTheLastRecordStopsTheFirstPass) {
+  dir.write(kLog, "20,\"01-01-2026\"\r\n\r\n");
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  // The figure was printed on row 23 before the report scrolled the screen up by two rows.
+  expect_texts(s, {{21, 4, "30.00"},
+                   {23, 1, "Input past end of file in module TANKORA  at address 1000:0050"},
+                   {25, 1, "Hit any key to return to system"}});
+  EXPECT_EQ(dir.read(kLog), std::string("20,\"01-01-2026\"\r\n\r\n30,") + kToday);
+}
+
+TEST_F(ProgramTest, DataMarkBeforeTheFirstRecordMakesTheAverageOverflow) {
+  dir.write(kLog, std::string("\x1a") + std::string(200, ' '));
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  EXPECT_NE(row_starting_with(s, "Overflow in module TANKORA  at address 1000:0050"), 0);
+}
+
+TEST_F(ProgramTest, CtrlCAtTheMilesPromptIsTheBreakEnd) {
+  for (const char* break_key : {"ctrl+c", "ctrlbreak"}) {
+    SCOPED_TRACE(break_key);
+    host = HeadlessHost();
+    keys({"text: ", "text:g", "text:1234", "left", "left", break_key});
+    const Surface s = screen();
+    expect_texts(s, {{12, 25, "Miles done ? 1234*Break*"}, {13, 1, "Hit any key to return to system"}});
+  }
+  host = HeadlessHost();
+  keys({"text: ", "text:g", "text:12", "ctrl+c"});
+  host.press_later(HostKey::character(' '));
+  EXPECT_EQ(run_to_end(), kExitBreak);
+  EXPECT_FALSE(std::filesystem::exists(kLog));
+}
+
+TEST_F(ProgramTest, RedirectedStandardInputGivesTheNumbers) {
+  host.set_stdin("300\r10\r");
+  keys({"text: ", "text:g", "text:q", "text: "});
+  EXPECT_EQ(run_to_end(), kExitNormal);
+  EXPECT_EQ(dir.read(kLog), std::string("30,") + kToday);
+
+  std::filesystem::remove(kLog);
+  host = HeadlessHost();
+  host.set_stdin("");
+  keys({"text: ", "text:g"});
+  EXPECT_EQ(run_to_end(), kExitError);
+  EXPECT_EQ(host.stderr_text(),
+            "Input past end of file in module TANKORA  at address 1000:0041\n");
+  EXPECT_FALSE(std::filesystem::exists(kLog));
+}
+
+TEST_F(ProgramTest, ADirectoryNamedLikeTheLogIsReported) {
+  std::filesystem::create_directory(kLog);
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  EXPECT_NE(row_starting_with(s, "Path/File access error in module TANKORA  at address 1000:0050"), 0);
+}
+
+}  // namespace
+}  // namespace tankora
