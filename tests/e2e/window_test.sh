@@ -121,7 +121,8 @@ expect_picture() {
     sleep 0.1
   done
   fail "$name: the window does not show the expected picture"
-  cat "$work/$name-reduce.err" "$work/$name-compare.err" >&2
+  cat "$work/$name-reduce.err" >&2
+  [ -e "$work/$name-compare.err" ] && cat "$work/$name-compare.err" >&2
   mkdir -p "$keep"
   cp "$shot" "$want" "$keep/" 2>/dev/null
   [ -s "$got" ] && cp "$got" "$keep/"
@@ -184,6 +185,8 @@ if start_program; then
   expect_picture title 2 5
   xdotool windowsize --sync "$window" 1500 1100
   expect_picture title-letterboxed 2 5
+  # Into the corner first, so that the larger window still lies on the screen.
+  xdotool windowmove --sync "$window" 0 0
   xdotool windowsize --sync "$window" 2000 1450
   expect_picture title-3x7 3 7
   close_window

@@ -1,5 +1,8 @@
 #include "host/window/window_bell.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include "host/window/bell_tone.h"
@@ -12,22 +15,36 @@ constexpr std::uint32_t kLongestQueueMilliseconds = 1000;
 // Room for the device's own buffering before the tone has really been heard.
 constexpr std::uint32_t kDrainMilliseconds = 100;
 
-}  // namespace
+// Sound libraries report a missing sound card on standard error, line after line. A missing
+// device only means a silent bell here, so standard error is set aside while the device opens.
+class StderrSetAside {
+ public:
+  StderrSetAside() : saved_(dup(2)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~StderrSetAside() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    ::close(saved_);
+  }
+  StderrSetAside(const StderrSetAside&) = delete;
+  StderrSetAside& operator=(const StderrSetAside&) = delete;
 
-WindowBell::~WindowBell() {
-  close();
-  if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+ private:
+  int saved_;
+};
+
+}  // namespace
 
 bool WindowBell::open() {
   if (device_ != 0) return true;
   if (audio_unavailable_) return false;
-  if (!subsystem_started_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      audio_unavailable_ = true;
-      return false;
-    }
-    subsystem_started_ = true;
+  StderrSetAside quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audio_unavailable_ = true;
+    return false;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = 48000;
@@ -39,6 +56,7 @@ bool WindowBell::open() {
   if (device_ == 0 || obtained.freq <= 0) {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_unavailable_ = true;
     return false;
   }
@@ -49,7 +67,7 @@ bool WindowBell::open() {
 void WindowBell::ring() {
   if (!open()) return;
   const std::uint32_t now = SDL_GetTicks();
-  const std::uint32_t queued_ms = static_cast<std::uint32_t>(
+  const auto queued_ms = static_cast<std::uint32_t>(
       static_cast<std::uint64_t>(SDL_GetQueuedAudioSize(device_)) * 1000 /
       (static_cast<std::uint64_t>(sample_rate_) * sizeof(std::int16_t)));
   if (queued_ms > kLongestQueueMilliseconds) return;
@@ -76,6 +94,7 @@ void WindowBell::close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace tankora

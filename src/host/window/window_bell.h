@@ -6,15 +6,15 @@
 
 namespace tankora {
 
-// The console bell through SDL audio. The audio device is opened for a tone and closed once it
-// has played, so that no audio thread runs while the program waits for a key. Without an audio
-// device the bell is silent; that is never an error.
+// The console bell through SDL audio. The audio subsystem and device are started for a tone and
+// shut down once it has played, so that no audio thread runs while the program waits for a key.
+// Without an audio device the bell is silent, for the rest of the run; that is never an error.
 class WindowBell {
  public:
   WindowBell() = default;
   WindowBell(const WindowBell&) = delete;
   WindowBell& operator=(const WindowBell&) = delete;
-  ~WindowBell();
+  ~WindowBell() { close(); }
 
   void ring();
   // Milliseconds until the tone has played and the device can be closed; -1 with no tone.
@@ -27,7 +27,6 @@ class WindowBell {
   bool open();
 
   bool audio_unavailable_ = false;
-  bool subsystem_started_ = false;
   SDL_AudioDeviceID device_ = 0;
   int sample_rate_ = 0;
   std::uint32_t done_at_ = 0;  // SDL ticks
