@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Ends other than the normal one, in a real terminal: an error report with its key wait, and
+# redirected standard input, which reads the numbers and ends without a key wait. The terminal
+# is given back as it was every time.
+# Arguments: the program, the build directory.
+source "$(dirname "$0")/tmux_lib.sh"
+program=$1
+
+# A directory where the log should be: the append fails after the results panel is drawn.
+tmux_start "$program"
+mkdir "$TMUX_WORKDIR/mileage.dat"
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Space
+tmux_wait_text 8 29 "Choose fuel units"
+tmux_keys g
+tmux_wait_text 12 25 "Miles done ? "
+tmux_type "300"
+tmux_keys Enter
+tmux_wait_text 14 25 "Number of Gallons used? "
+tmux_type "10"
+tmux_keys Enter
+tmux_wait_text 8 1 "Path/File access error in module TANKORA  at address 1000:0050"
+tmux_expect_text 10 1 "Hit any key to return to system"
+tmux_keys x
+tmux_wait_exit
+[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
+tmux_expect_terminal_restored
+tmux_cleanup
+
+# A program started with its standard input redirected, through a small wrapper script.
+wrappers="$(mktemp -d)"
+trap 'tmux_cleanup; rm -rf "$wrappers"' EXIT
+redirected() {
+  printf '#!/usr/bin/env bash\n%s\n' "$1" >"$wrappers/$2"
+  chmod +x "$wrappers/$2"
+  echo "$wrappers/$2"
+}
+
+# Standard input redirected: the numbers come from it, the keys from the terminal.
+tmux_start "$(redirected "printf '300\\r10\\r' | exec $(printf %q "$(realpath "$program")")" piped)"
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Space
+tmux_wait_text 8 29 "Choose fuel units"
+tmux_keys g
+tmux_wait_text 23 59 "(Q) to Quit."
+tmux_expect_text 23 4 "30.00"
+tmux_keys q
+tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
+tmux_keys Space
+tmux_wait_exit
+[[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "exit status $TMUX_EXIT_STATUS, not 0"
+tmux_expect_terminal_restored
+tmux_cleanup
+
+# Its end ends the program with the report and no key wait.
+tmux_start "$(redirected "exec $(printf %q "$(realpath "$program")") </dev/null" empty)"
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Space
+tmux_wait_text 8 29 "Choose fuel units"
+tmux_keys g
+tmux_wait_exit
+[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
+tmux_expect_terminal_restored
+tmux_screen | grep -q "Input past end of file in module TANKORA  at address 1000:0041" ||
+  fail "the report did not stay visible after the end"
+echo "ok"
