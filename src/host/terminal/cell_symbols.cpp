@@ -61,19 +61,13 @@ CellPixels box_shape(const Arms& a, int row, int column, int weight) {
   return m;
 }
 
-constexpr Arms kLightArms[] = {
+constexpr Arms kLightCorners[] = {
     {U'┌', false, true, false, true}, {U'┐', false, true, true, false},
     {U'└', true, false, false, true}, {U'┘', true, false, true, false},
-    {U'├', true, true, false, true},  {U'┤', true, true, true, false},
-    {U'┬', false, true, true, true},  {U'┴', true, false, true, true},
-    {U'┼', true, true, true, true},
 };
-constexpr Arms kHeavyArms[] = {
+constexpr Arms kHeavyCorners[] = {
     {U'┏', false, true, false, true}, {U'┓', false, true, true, false},
     {U'┗', true, false, false, true}, {U'┛', true, false, true, false},
-    {U'┣', true, true, false, true},  {U'┫', true, true, true, false},
-    {U'┳', false, true, true, true},  {U'┻', true, false, true, true},
-    {U'╋', true, true, true, true},
 };
 
 std::vector<SymbolShape> build_symbols() {
@@ -87,6 +81,34 @@ std::vector<SymbolShape> build_symbols() {
 
   add(0, U' ');
   add(~CellPixels{0}, U'█');
+
+  // Lines first, so that a frame line running along a shaded strip stays a line on a tie.
+  // One-pixel lines on every row and column.
+  add(rows(3, 3), U'─'), add(rows(4, 4), U'─');
+  add(rows(0, 0), U'▔'), add(rows(1, 1), U'⎺'), add(rows(2, 2), U'⎻');
+  add(rows(5, 5), U'⎼'), add(rows(6, 6), U'⎽'), add(rows(7, 7), U'▁');
+  for (int x = 2; x <= 5; ++x) add(columns(x, x), U'│');
+  add(columns(0, 0), U'▏'), add(columns(1, 1), U'▏');
+  add(columns(6, 6), U'▕'), add(columns(7, 7), U'▕');
+  // Two-pixel lines: a box drawn inside another, one pixel apart.
+  for (int k = 1; k <= 5; ++k) add(rows(k, k + 1), U'━');
+  for (int k = 1; k <= 5; ++k) add(columns(k, k + 1), U'┃');
+  // Double lines with a gap, the way a frame of two lines a few pixels apart falls in a cell.
+  for (int k = 1; k <= 3; ++k) add(rows(k, k) | rows(k + 3, k + 3), U'═');
+  for (int k = 1; k <= 3; ++k) add(columns(k, k) | columns(k + 3, k + 3), U'║');
+  // Corners wherever the two lines meet in the cell. Tees and crossings are left out: with
+  // stubs at every offset they match the dots of the halftone better than plain lines do.
+  for (const Arms& arms : kLightCorners) {
+    for (int row = 1; row <= 6; ++row) {
+      for (int column = 1; column <= 6; ++column) add(box_shape(arms, row, column, 1), arms.symbol);
+    }
+  }
+  for (const Arms& arms : kHeavyCorners) {
+    for (int row = 1; row <= 5; ++row) {
+      for (int column = 1; column <= 5; ++column) add(box_shape(arms, row, column, 2), arms.symbol);
+    }
+  }
+
   add(rows(0, 3), U'▀');
   add(rows(4, 7), U'▄');
   add(columns(0, 3), U'▌');
@@ -96,20 +118,6 @@ std::vector<SymbolShape> build_symbols() {
   add(tl, U'▘'), add(tr, U'▝'), add(bl, U'▖'), add(br, U'▗');
   add(tl | br, U'▚'), add(tr | bl, U'▞');
   add(tl | tr | bl, U'▛'), add(tl | tr | br, U'▜'), add(tl | bl | br, U'▙'), add(tr | bl | br, U'▟');
-
-  // The halftone tile of the program's fills is the medium shade itself.
-  add(repeated(0x88, 0x22), U'░');
-  add(0xAAAA5555AAAA5555ull, U'▒');
-  add(repeated(0x77, 0xDD), U'▓');
-
-  // One-pixel lines on every row and column.
-  add(rows(0, 0), U'▔'), add(rows(1, 1), U'⎺'), add(rows(2, 2), U'⎻');
-  add(rows(3, 3), U'─'), add(rows(4, 4), U'─');
-  add(rows(5, 5), U'⎼'), add(rows(6, 6), U'⎽'), add(rows(7, 7), U'▁');
-  add(columns(0, 0), U'▏'), add(columns(1, 1), U'▏');
-  for (int x = 2; x <= 5; ++x) add(columns(x, x), U'│');
-  add(columns(6, 6), U'▕'), add(columns(7, 7), U'▕');
-
   // Thicker bars from the edges: the eighth blocks.
   const char32_t lower[] = {U'▂', U'▃', U'▄', U'▅', U'▆', U'▇'};
   const char32_t left[] = {U'▎', U'▍', U'▌', U'▋', U'▊', U'▉'};
@@ -118,23 +126,10 @@ std::vector<SymbolShape> build_symbols() {
     add(columns(0, n - 1), left[n - 2]);
   }
 
-  // Two-pixel lines.
-  for (int k = 1; k <= 5; ++k) add(rows(k, k + 1), U'━');
-  for (int k = 1; k <= 5; ++k) add(columns(k, k + 1), U'┃');
-  // Double lines with a gap, the way a frame of two lines a few pixels apart falls in a cell.
-  for (int k = 1; k <= 3; ++k) add(rows(k, k) | rows(k + 3, k + 3), U'═');
-  for (int k = 1; k <= 3; ++k) add(columns(k, k) | columns(k + 3, k + 3), U'║');
-
-  for (const Arms& arms : kLightArms) {
-    for (int row = 1; row <= 6; ++row) {
-      for (int column = 1; column <= 6; ++column) add(box_shape(arms, row, column, 1), arms.symbol);
-    }
-  }
-  for (const Arms& arms : kHeavyArms) {
-    for (int row = 1; row <= 5; ++row) {
-      for (int column = 1; column <= 5; ++column) add(box_shape(arms, row, column, 2), arms.symbol);
-    }
-  }
+  // The halftone tile of the program's fills is the medium shade itself.
+  add(repeated(0x88, 0x22), U'░');
+  add(0xAAAA5555AAAA5555ull, U'▒');
+  add(repeated(0x77, 0xDD), U'▓');
   return s;
 }
 

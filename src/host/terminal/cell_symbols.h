@@ -15,7 +15,7 @@ struct SymbolShape {
 };
 
 // The fixed set the nearest-shape match chooses from, in order of preference on a tie: blank and
-// full first, then blocks, shades, lines, corners and crossings. No two entries share a shape.
+// full first, then lines and corners, blocks, and shades last. No two entries share a shape.
 std::span<const SymbolShape> cell_symbols();
 
 }  // namespace tankora
