@@ -1,6 +1,8 @@
 #include "runtime/decimal.h"
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "runtime/big_unsigned.h"
 
