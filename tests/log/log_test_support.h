@@ -1,0 +1,41 @@
+#pragma once
+
+// Small helpers shared by the log's test programs.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "log/log_record.h"
+#include "log/mileage_log.h"
+#include "runtime/fatal_error.h"
+
+namespace tankora::testing {
+
+// The code of the FatalError the call raised, or nothing when it returned.
+template <typename Call>
+std::optional<ErrorCode> error_of(Call call) {
+  try {
+    call();
+  } catch (const FatalError& error) {
+    return error.code();
+  }
+  return std::nullopt;
+}
+
+// One whole read pass as the results view makes it: the records until the end-of-file test.
+inline std::vector<LogRecord> read_all(MileageLog& log) {
+  std::vector<LogRecord> records;
+  log.open_for_reading();
+  while (!log.end_of_file()) records.push_back(log.read_record());
+  log.close();
+  return records;
+}
+
+inline std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+}  // namespace tankora::testing
