@@ -1,6 +1,11 @@
 # One place for the compiler flags every target of the project gets.
 function(tankora_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports false -Wrestrict overlaps inside std::string at -O3 (its bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TANKORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
