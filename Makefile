@@ -1,6 +1,7 @@
 # The two commands of the README, plus a few conveniences.
 BUILD ?= build
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
 .PHONY: all run test deps configure build install package clean
 
@@ -23,6 +24,14 @@ run: build
 
 test: deps build
 	ctest --test-dir $(BUILD) --output-on-failure -j 4 $(CTEST_ARGS)
+
+# Installs under $(PREFIX); DESTDIR, when given, is put in front of every installed path.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same files, written to $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,55 @@
+# What `cmake --install` puts under the prefix, and the Debian package made from the same rules.
+# The layout is the usual one, so that a package manager, man and the desktop menus find it:
+#   bin/tankora
+#   share/man/man1/tankora.1
+#   share/applications/tankora.desktop
+#   share/icons/hicolor/scalable/apps/tankora.svg
+include(GNUInstallDirs)
+
+set(TANKORA_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS tankora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TANKORA_PACKAGING_DIR}/tankora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${TANKORA_PACKAGING_DIR}/tankora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TANKORA_PACKAGING_DIR}/tankora.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The Debian package (`make package`, or `cpack -G DEB` in the build directory).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tankora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tankora developers")
+set(CPACK_PACKAGE_CONTACT "Tankora developers <tankora@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fuel-economy tracker on a 640 x 200 two-colour screen")
+# Debian wants the long description in lines of at most 80 columns; CPack indents each one.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tankora asks for the miles driven and the fuel used on one fill-up, in"
+  "gallons or litres, works out the miles per gallon, appends the figure with"
+  "the date to mileage.dat in the current directory, and shows a bar, a trend"
+  "graph of the whole log and statistics on a 640 x 200 two-colour screen."
+  "It runs in a window where a graphical display is reachable and in an"
+  "80 x 25 terminal otherwise.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+# The dependencies follow the libraries the program really links: dpkg-shlibdeps reads them off
+# the binary (SDL2's runtime library among them when the window is built in). Without the tools
+# it needs, the same list is written out by hand.
+find_program(TANKORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(TANKORA_FILE_TOOL file)
+if(TANKORA_DPKG_SHLIBDEPS AND TANKORA_FILE_TOOL)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(tankora_depends "libc6, libstdc++6, libgcc-s1")
+  if(TARGET tankora_host_window)
+    string(APPEND tankora_depends ", libsdl2-2.0-0")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${tankora_depends})
+endif()
+
+include(CPack)

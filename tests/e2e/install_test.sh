@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The installed layout: `cmake --install` into a temporary DESTDIR puts exactly the program, its
+# manual page, its desktop entry and its icon where man, the menus and the icon themes look; the
+# manual page is clean roff and renders; the desktop entry validates and names the installed
+# icon; the installed program runs in a terminal with the graphical display variables unset.
+#
+# Arguments: the program, the build directory.
+# Exit status 77 when a tool is missing (a failure under CI=true).
+source "$(dirname "$0")/tmux_lib.sh"
+set -o pipefail
+
+program=${1:?usage: install_test.sh PROGRAM BUILD_DIR}
+build=${2:?usage: install_test.sh PROGRAM BUILD_DIR}
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+unavailable() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: $*" >&2
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 77
+}
+
+for tool in cmake groff man desktop-file-validate python3 tmux; do
+  command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
+done
+[ -x "$program" ] || unavailable "$program is not built"
+
+staging=$(mktemp -d "${TMPDIR:-/tmp}/tankora-install.XXXXXX")
+cleanup() {
+  tmux_cleanup
+  rm -rf "$staging"
+}
+trap cleanup EXIT
+
+prefix=/usr/local
+root="$staging/root"
+DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$staging/install.log" 2>&1 ||
+  { cat "$staging/install.log" >&2; fail "cmake --install failed"; }
+
+# Exactly these files, nothing else (no libraries, no test programs, no render tool).
+expected="$prefix/bin/tankora
+$prefix/share/applications/tankora.desktop
+$prefix/share/icons/hicolor/scalable/apps/tankora.svg
+$prefix/share/man/man1/tankora.1"
+found=$(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | LC_ALL=C sort)
+[ "$found" == "$expected" ] || fail "installed files differ from the layout:
+$(diff <(echo "$expected") <(echo "$found"))"
+
+installed="$root$prefix/bin/tankora"
+[ -x "$installed" ] || fail "bin/tankora is not executable"
+cmp -s "$installed" "$program" || fail "bin/tankora is not the program that was built"
+for file in tankora.1:share/man/man1 tankora.desktop:share/applications \
+            tankora.svg:share/icons/hicolor/scalable/apps; do
+  name=${file%%:*}
+  cmp -s "$source_dir/packaging/$name" "$root$prefix/${file#*:}/$name" ||
+    fail "$name was not installed as it stands in packaging/"
+done
+for mode in "$prefix/share/man/man1/tankora.1:644" "$prefix/bin/tankora:755"; do
+  actual=$(stat -c %a "$root${mode%:*}")
+  [ "$actual" == "${mode##*:}" ] || fail "${mode%:*} has mode $actual, not ${mode##*:}"
+done
+
+# The manual page: not one warning from groff at its strictest, and man renders every section.
+manual="$root$prefix/share/man/man1/tankora.1"
+warnings=$(groff -ww -z -man "$manual" 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the manual page:
+$warnings"
+rendered=$(MANWIDTH=80 man -l "$manual" 2>&1) || fail "man -l could not render the page"
+for heading in NAME SYNOPSIS DESCRIPTION SCREENS KEYS FILES "EXIT STATUS" DISPLAYS ENVIRONMENT; do
+  grep -qx "$heading" <<<"$rendered" || fail "the rendered page has no $heading section"
+done
+for text in 'mileage.dat' '29.5,"12-21-1998"' 'env -u DISPLAY -u WAYLAND_DISPLAY tankora' \
+            'Ctrl-Break' 'Ctrl-T' '130' '255'; do
+  grep -qF -- "$text" <<<"$rendered" || fail "the rendered page does not mention $text"
+done
+
+# The desktop entry: valid, starts the program in a window, and its icon is the installed one.
+entry="$root$prefix/share/applications/tankora.desktop"
+complaints=$(desktop-file-validate "$entry" 2>&1)
+[ -z "$complaints" ] || fail "desktop-file-validate complains:
+$complaints"
+for line in "Type=Application" "Exec=tankora" "Terminal=false" "Icon=tankora"; do
+  grep -qx "$line" "$entry" || fail "the desktop entry lacks $line"
+done
+grep -q '^Categories=\(.*;\)\?Utility;' "$entry" || fail "the desktop entry is not in Utility"
+
+# The icon: well-formed SVG with a size, drawn in the program's two colours only.
+python3 - "$root$prefix/share/icons/hicolor/scalable/apps/tankora.svg" <<'EOF' || fail "the icon is not a two-colour SVG"
+import re, sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == "{http://www.w3.org/2000/svg}svg", root.tag
+assert root.get("viewBox"), "no viewBox"
+colours = set()
+for element in root.iter():
+    for attribute in ("fill", "stroke"):
+        value = element.get(attribute)
+        if value and not value.startswith("url(") and value != "none":
+            colours.add(value.lower())
+assert colours and colours <= {"#000", "#fff", "#000000", "#ffffff"}, colours
+EOF
+
+# The installed program runs on its own in the terminal: title, unit choice, a trip, the
+# results, the farewell and a normal end.
+tmux_start /usr/bin/env -u DISPLAY -u WAYLAND_DISPLAY "$installed"
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Space
+tmux_wait_text 8 29 "Choose fuel units"
+tmux_keys l
+tmux_wait_text 12 25 "Miles done ? "
+tmux_type "300"
+tmux_keys Enter
+tmux_wait_text 14 25 "Number of litres used? "
+tmux_type "45"
+tmux_keys Enter
+tmux_wait_text 23 59 "(Q) to Quit."
+tmux_keys q
+tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
+tmux_keys Space
+tmux_wait_exit
+[[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "the installed program ended with status $TMUX_EXIT_STATUS"
+# One record, in the working directory the program was started in.
+grep -qaxE '25\.[0-9]+,"[0-9]{2}-[0-9]{2}-[0-9]{4}"'$'\r' "$TMUX_WORKDIR/mileage.dat" &&
+  [[ "$(wc -l <"$TMUX_WORKDIR/mileage.dat")" -eq 1 ]] ||
+  fail "mileage.dat is not one record of about 25.24 mpg: $(cat -A "$TMUX_WORKDIR/mileage.dat" 2>&1)"
+echo "ok"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Debian package: CPack builds a .deb from the build directory (into a temporary directory,
+# so the build directory keeps no trace) whose control fields name the package and its version,
+# whose dependencies include SDL2's runtime library when the program links it, and whose files
+# are the installed layout under /usr, nothing more.
+#
+# Arguments: the program, the build directory.
+# Exit status 77 when a tool is missing (a failure under CI=true).
+set -uo pipefail
+
+program=${1:?usage: package_test.sh PROGRAM BUILD_DIR}
+build=${2:?usage: package_test.sh PROGRAM BUILD_DIR}
+
+unavailable() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "FAIL: $*" >&2
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 77
+}
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+for tool in cpack dpkg-deb ldd; do
+  command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
+done
+[ -x "$program" ] || unavailable "$program is not built"
+[ -f "$build/CPackConfig.cmake" ] || { echo "FAIL: $build has no CPackConfig.cmake" >&2; exit 1; }
+
+staging=$(mktemp -d "${TMPDIR:-/tmp}/tankora-package.XXXXXX")
+trap 'rm -rf "$staging"' EXIT
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$staging" >"$staging/cpack.log" 2>&1; then
+  cat "$staging/cpack.log" >&2
+  echo "FAIL: cpack could not build the package" >&2
+  exit 1
+fi
+shopt -s nullglob
+packages=("$staging"/*.deb)
+[ ${#packages[@]} -eq 1 ] || { echo "FAIL: cpack made ${#packages[@]} packages, not 1" >&2; exit 1; }
+deb=${packages[0]}
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" == tankora ] || fail "Package is \"$(field Package)\""
+[[ "$(field Version)" == 4.4-* ]] || fail "Version is \"$(field Version)\", not 4.4-<revision>"
+[ "$(field Architecture)" == "$(dpkg --print-architecture 2>/dev/null || field Architecture)" ] ||
+  fail "Architecture is \"$(field Architecture)\""
+[ -n "$(field Maintainer)" ] || fail "the package names no maintainer"
+[ -n "$(field Description)" ] || fail "the package has no description"
+
+# Each dependency is a package name, perhaps with a version: "libsdl2-2.0-0 (>= 2.0.12)".
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+for library in libc6 libstdc++6; do
+  grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
+done
+if ldd "$program" | grep -q 'libSDL2'; then
+  grep -qx 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks libsdl2-2.0-0: $(field Depends)"
+else
+  echo "note: the program was built without the window, so no SDL2 dependency is expected"
+fi
+
+# The files: the installed layout under /usr, nothing else; the program executable.
+expected="/usr/bin/tankora
+/usr/share/applications/tankora.desktop
+/usr/share/icons/hicolor/scalable/apps/tankora.svg
+/usr/share/man/man1/tankora.1"
+contents=$(dpkg-deb -c "$deb")
+found=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./|/|' | LC_ALL=C sort)
+[ "$found" == "$expected" ] || fail "the package's files differ from the layout:
+$(diff <(echo "$expected") <(echo "$found"))"
+awk '$6 == "./usr/bin/tankora" { print $1 }' <<<"$contents" | grep -q '^-rwxr-xr-x$' ||
+  fail "usr/bin/tankora is not executable in the package"
+awk '$1 !~ /^d/ { print $2 }' <<<"$contents" | grep -qvx 'root/root' &&
+  fail "files in the package are not owned by root"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failure(s)" >&2
+  exit 1
+fi
+echo "ok"
