@@ -7,6 +7,7 @@
 #                                 terminal
 #   tmux_keys KEY...              send keys by tmux names (Enter, Escape, F1, C-c, q, ...)
 #   tmux_type TEXT                send TEXT literally, character by character
+#   tmux_paste TEXT               paste TEXT as a terminal does (bracketed, when the program asks)
 #   tmux_screen                   the pane's text, one line per row
 #   tmux_text ROW COLUMN LENGTH   the text at ROW, COLUMN (both from 1), LENGTH characters long
 #   tmux_wait_text ROW COLUMN TEXT [SECONDS]
@@ -111,6 +112,11 @@ tmux_start() {
 
 tmux_keys() { _tmux send-keys -t "$TMUX_TARGET" "$@"; }
 tmux_type() { _tmux send-keys -t "$TMUX_TARGET" -l -- "$1"; }
+
+tmux_paste() {
+  _tmux set-buffer -b tankora-e2e -- "$1"
+  _tmux paste-buffer -p -d -b tankora-e2e -t "$TMUX_TARGET"
+}
 
 tmux_screen() { _tmux capture-pane -p -t "$TMUX_TARGET"; }
 
