@@ -4,7 +4,8 @@
 #                                 temporary working directory ($TMUX_WORKDIR), inside a shell that
 #                                 records `stty -g` before and after the run and the exit status;
 #                                 no graphical display is passed on, so the program uses the
-#                                 terminal
+#                                 terminal; set TMUX_STDIN or TMUX_STDOUT to a file's path to
+#                                 redirect the program's standard input or output
 #   tmux_keys KEY...              send keys by tmux names (Enter, Escape, F1, C-c, q, ...)
 #   tmux_type TEXT                send TEXT literally, character by character
 #   tmux_paste TEXT               paste TEXT as a terminal does (bracketed, when the program asks)
@@ -81,6 +82,8 @@ tmux_start() {
     # in the foreground with the pane as standard input.
     printf '( echo "$BASHPID" >%q; exec %q' "$TMUX_STATE/pid" "$program"
     for argument in "$@"; do printf ' %q' "$argument"; done
+    if [[ -n "${TMUX_STDIN:-}" ]]; then printf ' <%q' "$(realpath "$TMUX_STDIN")"; fi
+    if [[ -n "${TMUX_STDOUT:-}" ]]; then printf ' >%q' "$(realpath "$TMUX_STDOUT")"; fi
     echo ' )'
     echo 'status=$?'
     # Stopped (128 + SIGSTOP, SIGTSTP, SIGTTIN or SIGTTOU): wait for tmux_resume, then fg.
