@@ -15,12 +15,11 @@ namespace {
 constexpr float kLitresPerGallon = 3.79f;
 constexpr float kKilometresPerMile = 1.61f;
 
-struct PlacedValue {
-  int row;
-  int column;
-  std::string_view picture;
-  float value;
-};
+void print_value_at(Console& console, int row, int column, std::string_view picture,
+                    float value) {
+  console.place_cursor(row, column);
+  print_using(console, picture, value);
+}
 
 constexpr std::array<PlacedText, 2> kQuitPrompt{{
     {21, 59, "Press"},
@@ -37,26 +36,16 @@ void show_statistics(Machine& machine, float figure, const LogSummary& summary) 
       store_single(static_cast<long double>(miles_per_litre) * kKilometresPerMile);
 
   print_at(console, {6, 59, "Miles per Gallon"});
-  const std::array<PlacedValue, 4> upper{{
-      {7, 69, "=##.##", figure},
-      {9, 59, "Average   =##.##", summary.average},
-      {10, 59, "Max       =##.##", summary.maximum},
-      {11, 59, "Min       =##.##", summary.minimum},
-  }};
-  for (const PlacedValue& v : upper) {
-    console.place_cursor(v.row, v.column);
-    print_using(console, v.picture, v.value);
-  }
-  const std::array<std::pair<PlacedText, PlacedValue>, 3> conversions{{
-      {{13, 59, "Miles per Litre"}, {14, 69, "=##.##", miles_per_litre}},
-      {{15, 59, "Km per Gallon"}, {16, 69, "=##.##", km_per_gallon}},
-      {{17, 59, "Km per Litre"}, {18, 69, "=##.##", km_per_litre}},
-  }};
-  for (const auto& [label, v] : conversions) {
-    print_at(console, label);
-    console.place_cursor(v.row, v.column);
-    print_using(console, v.picture, v.value);
-  }
+  print_value_at(console, 7, 69, "=##.##", figure);
+  print_value_at(console, 9, 59, "Average   =##.##", summary.average);
+  print_value_at(console, 10, 59, "Max       =##.##", summary.maximum);
+  print_value_at(console, 11, 59, "Min       =##.##", summary.minimum);
+  print_at(console, {13, 59, "Miles per Litre"});
+  print_value_at(console, 14, 69, "=##.##", miles_per_litre);
+  print_at(console, {15, 59, "Km per Gallon"});
+  print_value_at(console, 16, 69, "=##.##", km_per_gallon);
+  print_at(console, {17, 59, "Km per Litre"});
+  print_value_at(console, 18, 69, "=##.##", km_per_litre);
 
   for (;;) {
     print_all(console, kQuitPrompt);

@@ -243,6 +243,46 @@ TEST_F(ProgramTest, NegativeFigureDrawsTheBarDownwards) {
   EXPECT_TRUE(matches_golden(s, "view_results_negative"));
 }
 
+TEST_F(ProgramTest, FigureAbove84ReachesTheTopOfTheScreenAndIsClipped) {
+  keys({"text: ", "text:g", "text:900", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  // 2 x 90 = 180 pixels above y 168 lies beyond the top: both sides run from y 0 to 168.
+  EXPECT_EQ(count_set(s, 40, 0, 40, 168), 169);
+  EXPECT_EQ(count_set(s, 46, 0, 46, 168), 169);
+  expect_texts(s, {{23, 4, "90.00"}});
+  EXPECT_TRUE(matches_golden(s, "view_results_above_84"));
+}
+
+TEST_F(ProgramTest, FigureBelowThreeQuartersSpreadsTheHalftoneOverTheGraphColumn) {
+  keys({"text: ", "text:g", "text:5", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  // The fill starts above the bar, in the open graph column: an empty stretch of it now holds
+  // the tile's pattern, while the statistics column beyond the divider stays clear.
+  for (int y = 60; y < 64; ++y) {
+    for (int x = 300; x < 308; ++x) {
+      const bool tile_bit = (y % 4 < 2) ? (x % 2 == 0) : (x % 2 == 1);
+      EXPECT_EQ(s.pixel(x, y), tile_bit) << "(" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_EQ(count_set(s, 460, 136, 540, 143), 0);
+  expect_texts(s, {{23, 4, " 0.50"}});
+  EXPECT_TRUE(matches_golden(s, "view_results_halftone"));
+}
+
+TEST_F(ProgramTest, OverflowFormsReachColumn79AndEraseTheFrameInTheirRow) {
+  keys({"text: ", "text:g", "text:12345670", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{7, 69, "=% 1.23E+06"}, {9, 59, "Average   =% 1.23E+06"}});
+  // Columns 78 and 79 of row 9 hold nothing but their glyphs: the box's right edges (x 618,
+  // 619), the strip and the shadow's leg (x 629) are gone from those cells, and still drawn in
+  // row 8 above.
+  EXPECT_EQ(text_at(s, 9, 78, 2), "06");
+  for (int x : {618, 619, 629}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(count_set(s, x, 56, x, 63), 8);
+  }
+}
+
 TEST_F(ProgramTest, ExtremesAreFiguresOfTheLog) {
   dir.write(kLog, "150,\"01-01-2026\"\r\n");
   keys({"text: ", "text:g", "text:2000", "enter", "text:10", "enter"});
