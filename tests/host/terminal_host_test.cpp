@@ -80,6 +80,16 @@ void put_text(Surface& surface, int row, int column, std::string_view text) {
   surface.mark_changed();
 }
 
+TEST(MakeTerminalHost, NoControllingTerminalGivesNoHost) {
+  // A new session has no controlling terminal, so /dev/tty cannot be opened.
+  EXPECT_EXIT(
+      {
+        ::setsid();
+        std::exit(make_terminal_host() == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 class TerminalHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
