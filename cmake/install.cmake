@@ -36,6 +36,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PRE_BUILD_SCRIPTS ${TANKORA_PACKAGING_DIR}/debian_staging.cmake)
 
 # The dependencies follow the libraries the program really links: dpkg-shlibdeps reads them off
 # the binary (SDL2's runtime library among them when the window is built in). Without the tools

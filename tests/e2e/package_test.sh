@@ -2,7 +2,8 @@
 # The Debian package: CPack builds a .deb from the build directory (into a temporary directory,
 # so the build directory keeps no trace) whose control fields name the package and its version,
 # whose dependencies include SDL2's runtime library when the program links it, and whose files
-# are the installed layout under /usr, nothing more.
+# are the installed layout under /usr, the manual page gzipped as Debian keeps it, plus the
+# copyright and changelog every Debian package carries; nothing more.
 #
 # Arguments: the program, the build directory.
 # Exit status 77 when a tool is missing (a failure under CI=true).
@@ -10,6 +11,7 @@ set -uo pipefail
 
 program=${1:?usage: package_test.sh PROGRAM BUILD_DIR}
 build=${2:?usage: package_test.sh PROGRAM BUILD_DIR}
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 unavailable() {
   if [ "${CI:-}" = "true" ]; then
@@ -26,7 +28,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in cpack dpkg-deb ldd; do
+for tool in cpack dpkg-deb ldd gzip; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 [ -x "$program" ] || unavailable "$program is not built"
@@ -65,19 +67,43 @@ else
   echo "note: the program was built without the window, so no SDL2 dependency is expected"
 fi
 
-# The files: the installed layout under /usr, nothing else; the program executable.
+# The files: the installed layout under /usr and the Debian documents, nothing else.
 expected="/usr/bin/tankora
 /usr/share/applications/tankora.desktop
+/usr/share/doc/tankora/changelog.Debian.gz
+/usr/share/doc/tankora/copyright
 /usr/share/icons/hicolor/scalable/apps/tankora.svg
-/usr/share/man/man1/tankora.1"
+/usr/share/man/man1/tankora.1.gz"
 contents=$(dpkg-deb -c "$deb")
 found=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./|/|' | LC_ALL=C sort)
 [ "$found" == "$expected" ] || fail "the package's files differ from the layout:
 $(diff <(echo "$expected") <(echo "$found"))"
 awk '$6 == "./usr/bin/tankora" { print $1 }' <<<"$contents" | grep -q '^-rwxr-xr-x$' ||
   fail "usr/bin/tankora is not executable in the package"
+awk '$1 !~ /^d/ && $6 != "./usr/bin/tankora" { print $1 }' <<<"$contents" | grep -qvx -- '-rw-r--r--' &&
+  fail "data files in the package are not mode 644"
 awk '$1 !~ /^d/ { print $2 }' <<<"$contents" | grep -qvx 'root/root' &&
   fail "files in the package are not owned by root"
+
+# The files' contents: the documents as they stand in packaging/ (the manual page and the
+# changelog after gunzip), and the built program.
+unpacked="$staging/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+for name in tankora.desktop:share/applications tankora.svg:share/icons/hicolor/scalable/apps; do
+  cmp -s "$source_dir/packaging/${name%%:*}" "$unpacked/usr/${name#*:}/${name%%:*}" ||
+    fail "${name%%:*} in the package differs from packaging/"
+done
+gzip -dc "$unpacked/usr/share/man/man1/tankora.1.gz" | cmp -s - "$source_dir/packaging/tankora.1" ||
+  fail "the packaged manual page is not packaging/tankora.1"
+gzip -dc "$unpacked/usr/share/doc/tankora/changelog.Debian.gz" |
+  head -n 1 | grep -q "^tankora ($(field Version)) " ||
+  fail "the changelog does not start with the package's version $(field Version)"
+# CPack strips the program with the default options of strip; the same gives the same bytes.
+if command -v strip >/dev/null 2>&1; then
+  strip -o "$staging/tankora.stripped" "$program" &&
+    cmp -s "$staging/tankora.stripped" "$unpacked/usr/bin/tankora" ||
+    fail "usr/bin/tankora in the package is not the built program, stripped"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failure(s)" >&2
