@@ -10,6 +10,9 @@ set -uo pipefail
 
 tankora=${1:?usage: window_test.sh PROGRAM BUILD_DIR}
 build=${2:?usage: window_test.sh PROGRAM BUILD_DIR}
+# Absolute paths: every run starts in a directory of its own.
+case "$tankora" in /*) ;; *) tankora="$PWD/$tankora" ;; esac
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
 render=$build/tankora_render
 here=$(cd "$(dirname "$0")" && pwd)
 pictures="$here/window_reduce_screenshot.py"

@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "host/window/standard_streams.h"
 #include "host/window/window_bell.h"
 #include "host/window/window_display.h"
 #include "host/window/window_keys.h"
@@ -27,7 +28,8 @@ bool named(const char* variable) {
 
 class WindowHost final : public Host {
  public:
-  WindowHost() : stdin_redirected_(isatty(0) == 0), stdout_redirected_(isatty(1) == 0) {}
+  WindowHost()
+      : stdin_redirected_(counts_as_redirected(0)), stdout_redirected_(counts_as_redirected(1)) {}
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
   ~WindowHost() override {
