@@ -63,7 +63,7 @@ done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset WAYLAND_DISPLAY
-# No sound device is needed, and none should be looked for.
+# The bell plays into SDL's silent driver: the sound path runs without a sound card.
 export SDL_AUDIODRIVER=dummy
 
 window=""
@@ -168,7 +168,9 @@ if start_program; then
   expect_picture unit-choice 2 5 text:a
   press g
   expect_picture trip-entry 2 5 text:a text:g
-  type_text 300
+  # The last digit entered as its code with Alt and the numeric pad (48 is "0").
+  type_text 30
+  xdotool keydown alt key --delay 30 KP_4 KP_8 keyup alt
   expect_picture typed-line 2 5 text:a text:g text:300
   press Return
   type_text 10
@@ -216,6 +218,9 @@ if start_program; then
   press a g
   expect_picture trip-entry 2 5 text:a text:g
   type_text 12
+  # Up only sounds the bell: the program goes on as before.
+  press Up
+  expect_picture bell 2 5 text:a text:g text:12 up
   press ctrl+Pause
   expect_picture break 2 5 text:a text:g text:12 ctrlbreak
   press space
