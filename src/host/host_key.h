@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tankora {
 
@@ -50,5 +51,28 @@ struct HostKey {
   }
   friend constexpr bool operator==(const HostKey&, const HostKey&) = default;
 };
+
+// The control code Ctrl gives with a printable key on a PC keyboard, for keys reported as the
+// plain character with Ctrl held: letters (either case) 1-26, Ctrl+2 and Ctrl+@ 0,
+// Ctrl+[ \ ] 27-29, Ctrl+6 or ^ 30, Ctrl+- or _ 31. Other keys have none.
+constexpr std::optional<std::uint8_t> control_code_of(int c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 1);
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A' + 1);
+  switch (c) {
+    case '2': case '@': return 0;
+    case '[': return 27;
+    case '\\': return 28;
+    case ']': return 29;
+    case '6': case '^': return 30;
+    case '-': case '_': return 31;
+    default: return std::nullopt;
+  }
+}
+
+// Alt with a letter, a digit, "-" or "=" is a key of its own on a PC keyboard.
+constexpr bool has_alt_form(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '=';
+}
 
 }  // namespace tankora

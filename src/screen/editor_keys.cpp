@@ -7,24 +7,7 @@ namespace {
 
 constexpr EditorKey act(EditAction action) { return EditorKey{action, 0}; }
 
-bool is_letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
-// The control code a printable character gives with Ctrl, for backends that report Ctrl with the
-// plain character instead of the code: Ctrl+letter, Ctrl+2 or @ (0), Ctrl+[ \ ] (27-29), Ctrl+6
-// or ^ (30), Ctrl+- or _ (31). Other printable keys give no code with Ctrl.
-std::optional<std::uint8_t> control_code_of(std::uint8_t c) {
-  if (is_letter(c)) return static_cast<std::uint8_t>(c & 0x1F);
-  switch (c) {
-    case '2': case '@': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '6': case '^': return 30;
-    case '-': case '_': return 31;
-    default: return std::nullopt;
-  }
-}
 
 EditorKey function_key(const HostKey& key) {
   // F1 to F12 alone do nothing; with any modifier they sound the bell.
@@ -102,9 +85,7 @@ EditorKey editor_key(const HostKey& key) {
   if (key.is_character) {
     if (key.alt) {
       if (key.ctrl) return act(EditAction::kIgnore);
-      const bool listed = is_letter(key.code) || is_digit(key.code) || key.code == '-' ||
-                          key.code == '=';
-      return listed ? act(EditAction::kBell) : act(EditAction::kIgnore);
+      return has_alt_form(key.code) ? act(EditAction::kBell) : act(EditAction::kIgnore);
     }
     if (key.ctrl && key.code >= 32) {
       if (key.code == 127) return editor_key_for_code(127);

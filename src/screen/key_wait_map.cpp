@@ -5,36 +5,17 @@ namespace {
 
 constexpr std::uint8_t kNoCharacter = 0;
 
-bool is_letter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
-// The control code of Ctrl with a printable character, for backends that report the plain
-// character with Ctrl held: Ctrl+letter, Ctrl+2 or @ (0), Ctrl+[ \ ] (27-29), Ctrl+6 or ^ (30),
-// Ctrl+- or _ (31), Ctrl+Backspace's 127. Other printable keys give no code with Ctrl.
-std::optional<std::uint8_t> control_code_of(std::uint8_t c) {
-  if (is_letter(c)) return static_cast<std::uint8_t>(c & 0x1F);
-  switch (c) {
-    case '2': case '@': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '6': case '^': return 30;
-    case '-': case '_': return 31;
-    case 127: return 127;
-    default: return std::nullopt;
-  }
-}
 
 std::optional<std::uint8_t> character_code(const HostKey& key) {
   if (key.alt) {
     // Alt with a letter, a digit, "-" or "=" is an extended key of its own; Alt with anything
     // else, Ctrl+Alt combinations included, produces nothing.
     if (key.ctrl) return std::nullopt;
-    const bool listed =
-        is_letter(key.code) || is_digit(key.code) || key.code == '-' || key.code == '=';
-    if (listed) return kNoCharacter;
+    if (has_alt_form(key.code)) return kNoCharacter;
     return std::nullopt;
   }
+  if (key.ctrl && key.code == 127) return 127;
   if (key.ctrl && key.code >= 32) return control_code_of(key.code);
   switch (key.code) {
     case 224:

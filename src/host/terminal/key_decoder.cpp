@@ -75,21 +75,6 @@ HostKey control_byte_key(std::uint8_t byte) {
   }
 }
 
-// The control code Ctrl makes of a printable key, as the keyboard this program was made for
-// gives it: letters 1-26, Ctrl+2 or @ or Space 0, Ctrl+[ \ ] 27-29, Ctrl+6 or ^ 30, Ctrl+- or _ 31.
-std::optional<std::uint8_t> control_code_of(int c) {
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 1);
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c - 'A' + 1);
-  switch (c) {
-    case '2': case '@': case ' ': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '6': case '^': return 30;
-    case '-': case '_': return 31;
-    default: return std::nullopt;
-  }
-}
 
 // Alt with a letter is case-blind, so it is delivered in lower case.
 HostKey with_alt(HostKey key) {
@@ -327,7 +312,9 @@ std::optional<HostKey> KeyDecoder::kitty_key(int code, int shifted, int modifier
     return m.alt ? with_alt(key) : key;
   }
   if (m.ctrl) {
-    if (const std::optional<std::uint8_t> control = control_code_of(code)) {
+    // Terminals give Ctrl+Space as NUL; report it the same way in every encoding.
+    if (const std::optional<std::uint8_t> control =
+            code == ' ' ? std::optional<std::uint8_t>(0) : control_code_of(code)) {
       HostKey key = control_byte_key(*control);
       return m.alt ? with_alt(key) : key;
     }

@@ -99,19 +99,6 @@ char key_character(const SDL_Keysym& k) {
   return 0;
 }
 
-// The control code Ctrl gives with a key, as on the original keyboard.
-std::optional<std::uint8_t> control_code(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 1);
-  switch (c) {
-    case '2': case '@': return 0;
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '6': case '^': return 30;
-    case '-': case '_': return 31;
-    default: return std::nullopt;
-  }
-}
 
 }  // namespace
 
@@ -269,7 +256,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
 
   const auto code = static_cast<std::uint8_t>(c);
   if (ctrl) {
-    const auto control = control_code(c);
+    const auto control = control_code_of(c);
     out.push_back(HostKey::character(control ? *control : code, true, alt));
     swallow_text_ = true;
     return;
