@@ -13,19 +13,9 @@
 #include "log/log_record.h"
 #include "log/mileage_log.h"
 #include "runtime/fatal_error.h"
+#include "support/raised_error.h"
 
 namespace tankora::testing {
-
-// The code of the FatalError the call raised, or nothing when it returned.
-template <typename Call>
-std::optional<ErrorCode> error_of(Call call) {
-  try {
-    call();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  return std::nullopt;
-}
 
 // One whole read pass as the results view makes it: the records until the end-of-file test.
 inline std::vector<LogRecord> read_all(MileageLog& log) {

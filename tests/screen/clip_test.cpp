@@ -7,27 +7,18 @@
 #include "screen/clip.h"
 #include "screen/line.h"
 #include "screen/surface.h"
+#include "support/raised_error.h"
 #include "support/surface_ascii.h"
 
 namespace tankora {
 namespace {
-
-PixelPoint at(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
 
 // The clipped ends come back in either order; compare them as a pair.
 bool same_ends(const ClippedLine& line, PixelPoint p, PixelPoint q) {
   return (line.first == p && line.second == q) || (line.first == q && line.second == p);
 }
 
-ErrorCode error_of(const auto& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode::kIllegalFunctionCall;
-}
+using testing::error_of;
 
 TEST(ClipTest, EndsMoveOntoTheEdgesByTheIntegerRule) {
   struct Case {

@@ -9,12 +9,11 @@
 #include "runtime/fatal_error.h"
 #include "screen/fill.h"
 #include "screen/surface.h"
+#include "support/raised_error.h"
 #include "support/surface_ascii.h"
 
 namespace tankora {
 namespace {
-
-PixelPoint at(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
 
 Surface ready_surface() {
   Surface surface;
@@ -26,15 +25,7 @@ bool tile_bit(int x, int y) {
   return ((kFillTile[static_cast<std::size_t>(y % 4)] >> (7 - x % 8)) & 1) != 0;
 }
 
-ErrorCode error_of(const auto& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode::kIllegalFunctionCall;
-}
+using testing::error_of;
 
 // The same fill written pixel by pixel straight from its rules, to hold the byte-at-a-time
 // searches and painting of the real one to the same pixels.

@@ -14,8 +14,6 @@ namespace {
 
 using Points = std::vector<PixelPoint>;
 
-PixelPoint at(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
-
 Surface ready_surface() {
   Surface surface;
   surface.set_up_display(2);

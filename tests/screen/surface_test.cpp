@@ -12,22 +12,13 @@
 #include "runtime/fatal_error.h"
 #include "screen/pbm.h"
 #include "screen/surface.h"
+#include "support/raised_error.h"
 #include "support/surface_ascii.h"
 
 namespace tankora {
 namespace {
 
-PixelPoint at(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
-
-ErrorCode error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode::kOverflow;
-}
+using testing::error_of;
 
 constexpr std::array<std::uint8_t, 4> kHalftone{0xAA, 0xAA, 0x55, 0x55};
 

@@ -7,22 +7,13 @@
 #include "screen/pixel_rounding.h"
 #include "screen/surface.h"
 #include "screen/world_window.h"
+#include "support/raised_error.h"
 #include "support/surface_ascii.h"
 
 namespace tankora {
 namespace {
 
-PixelPoint at(int x, int y) { return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; }
-
-ErrorCode error_of(const auto& action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.code();
-  }
-  ADD_FAILURE() << "no error raised";
-  return ErrorCode::kIllegalFunctionCall;
-}
+using testing::error_of;
 
 // The trend graph's window.
 WorldWindow graph_window() { return WorldWindow::spanning(-90, 168, 550, -32, kScreenRect); }

@@ -8,6 +8,11 @@
 
 namespace tankora {
 
+// A pixel point from plain ints, for tables of cases.
+inline PixelPoint at(int x, int y) {
+  return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+}
+
 class Surface;
 
 // The pixels of the inclusive rectangle left..right, top..bottom as text: '#' for a set pixel,
