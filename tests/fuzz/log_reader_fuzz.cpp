@@ -1,0 +1,156 @@
+// Arbitrary bytes as mileage.dat, read the two ways the results view reads it: a loop of the
+// end-of-file test and read record until the data ends or an error is raised, and one read
+// record without a test. Every step must agree with a model of the reading rules that holds the
+// whole file and every field in memory; the only errors are "Input past end of file",
+// "Overflow" and "Type mismatch". Each field's compact summary must also read as the field.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz_input.h"
+#include "host/headless/headless_host.h"
+#include "log/log_record.h"
+#include "log/mileage_log.h"
+#include "log/number_field_text.h"
+#include "log/text_field_value.h"
+#include "model/log_model.h"
+#include "runtime/fatal_error.h"
+#include "runtime/number_text.h"
+
+using namespace tankora;
+using namespace tankora::fuzz;
+
+namespace {
+
+// What one read record gave: a record, or the code it raised.
+struct Step {
+  bool raised = false;
+  ErrorCode code = ErrorCode::kDeviceIoError;
+  float figure = 0;
+  std::string date;
+};
+
+std::string describe(const Step& s) {
+  if (s.raised) return "error " + std::to_string(static_cast<int>(s.code));
+  char text[64];
+  std::snprintf(text, sizeof text, "record %.9g ", static_cast<double>(s.figure));
+  return text + printable(s.date);
+}
+
+bool same(const Step& a, const Step& b) {
+  if (a.raised != b.raised) return false;
+  if (a.raised) return a.code == b.code;
+  return std::memcmp(&a.figure, &b.figure, sizeof a.figure) == 0 && a.date == b.date;
+}
+
+Step raised(ErrorCode code) { return {true, code, 0, {}}; }
+
+// The compact form of a number field stands for the whole field.
+void check_compact_form(const std::string& collected) {
+  NumberFieldText compact(0);
+  compact.append(collected);
+  const NumberReading whole = read_number(collected);
+  const NumberReading summary = read_number(compact.text());
+  const auto detail = [&] {
+    return printable(collected) + " compact " + printable(compact.text());
+  };
+  FUZZ_CHECK(whole.status == summary.status, detail());
+  FUZZ_CHECK(std::memcmp(&whole.value, &summary.value, sizeof whole.value) == 0, detail());
+}
+
+Step model_read_record(ModelLog& model) {
+  const std::optional<ModelField> number = model.read_number_field();
+  if (!number) return raised(ErrorCode::kInputPastEndOfFile);
+  check_compact_form(number->collected);
+  const NumberReading reading = read_number(number->collected);
+  if (reading.status == NumberStatus::kOverflow) return raised(ErrorCode::kOverflow);
+  if (reading.status == NumberStatus::kTypeMismatch) return raised(ErrorCode::kTypeMismatch);
+  const std::optional<ModelField> text = model.read_text_field();
+  if (!text) return raised(ErrorCode::kInputPastEndOfFile);
+  return {false, ErrorCode::kDeviceIoError, reading.value,
+          model_text_value(*text, TextFieldValue::kMaxLength)};
+}
+
+Step real_read_record(MileageLog& log) {
+  try {
+    const LogRecord record = log.read_record();
+    return {false, ErrorCode::kDeviceIoError, record.figure, record.date};
+  } catch (const FatalError& error) {
+    return raised(error.code());
+  }
+}
+
+void check_step(const Step& got, const Step& want, const std::string& data, int index) {
+  const auto detail = [&] {
+    return "file " + printable(data.substr(0, 200)) + " (" +
+                             std::to_string(data.size()) + " bytes), record " +
+                             std::to_string(index) + ": reader " + describe(got) + ", model " +
+                             describe(want);
+  };
+  FUZZ_CHECK(!got.raised || got.code == ErrorCode::kInputPastEndOfFile ||
+                 got.code == ErrorCode::kOverflow || got.code == ErrorCode::kTypeMismatch,
+             detail());
+  FUZZ_CHECK(same(got, want), detail());
+}
+
+void write_log(const std::string& data) {
+  std::ofstream out("mileage.dat", std::ios::binary | std::ios::trunc);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!out) std::abort();
+}
+
+}  // namespace
+
+// Each fuzzing process works in a private temporary directory, since the log is always
+// mileage.dat in the working directory.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tankora-fuzz-log-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  write_log(bytes);
+  HeadlessHost host;
+  MileageLog log(host);
+
+  // The passes that count and draw: end-of-file test, then read record, until either ends it.
+  {
+    ModelLog model(bytes);
+    log.open_for_reading();
+    for (int index = 0;; ++index) {
+      const bool want_end = model.end_of_file();
+      const bool got_end = log.end_of_file();
+      FUZZ_CHECK(got_end == want_end, "end-of-file test at record " + std::to_string(index) +
+                                          " of " + printable(bytes.substr(0, 200)));
+      if (got_end) {
+        log.close();
+        break;
+      }
+      // Every record consumes at least one byte, so the loop ends.
+      FUZZ_CHECK(static_cast<std::size_t>(index) <= size, "more records than bytes");
+      const Step want = model_read_record(model);
+      const Step got = real_read_record(log);
+      check_step(got, want, bytes, index);
+      if (got.raised) break;  // read record closed the log before raising
+    }
+  }
+  // The pass for the first record alone: read record without a test.
+  {
+    ModelLog model(bytes);
+    log.open_for_reading();
+    const Step want = model_read_record(model);
+    const Step got = real_read_record(log);
+    check_step(got, want, bytes, 0);
+    log.close();
+  }
+  return 0;
+}

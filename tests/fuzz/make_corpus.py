@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into corpus/<target>/, drawn from the examples the
+program is specified with. Run it again after changing how a target decodes its input."""
+
+import os
+import shutil
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def target(name, cases):
+    folder = os.path.join(HERE, 'corpus', name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for case, data in cases.items():
+        if isinstance(data, str):
+            data = data.encode('latin-1')
+        with open(os.path.join(folder, case), 'wb') as out:
+            out.write(data)
+
+
+def number_text():
+    texts = ['12', '  12.5  ', '-3', '1e3', '1E3', '1d3', '1 e 3', '2.5E-1', '.5', '12!', '12#',
+             '12%', '12&', '12 %', '1.5%', '32768%', '1.5&', '&H1F', '&HFFFF', '&17', '&O17', '',
+             '   ', '0', '-0', '.', '-', 'e5', '1e-50', '1e-40', '1,2', 'abc', '12abc', '1.2.3',
+             '$5', '1,000', '1e40', '1e400', '29.5', '.125', '1.234568E+07', '33.33333',
+             '25.32813', '.0000001', '1.5E-07', '1E-08', '-.25', '12345678901234567890123',
+             '0.000000000000000000001234567890123456789', '&H80000000', '&HFFFFFFFFF',
+             '&h-8000%', '-32768%', '2147483647&', '2147483648&', '\t\n 7\r', '1e999999999999',
+             '5e', '5e-', '&', '&8']
+    target('number_text', {'text_%02d' % i: t for i, t in enumerate(texts)})
+
+
+def figure_and_picture():
+    values = [25.456, 33.333332, 3.785411784, 5, 0, 0.004, 0.05, 0.125, 0.005, 9.995, 9.999,
+              99.994, 99.995, 123.4, 1234.5, 123456.7, 1234567, 9999999.5, -3.2, -9.5, -0.125,
+              -0.004, -0.0, -13.2, -99999.99, -123456.7, 0.5, 1, 2.5, 7, 12, 9999, 9999.5, 12345,
+              12345678, 123456789, -5, 29.5, 100, -3, -0.25, 0.1, 100 / 3, 25.328125, 1e-7,
+              1.5e-7, 1e-8, 3.4e38, 1.4e-45]
+    cases = {}
+    for i, v in enumerate(values):
+        # The value, then a general picture (prefix length, integer positions, decimals, prefix
+        # characters), then free bytes tried as a picture of their own.
+        general = struct.pack('<HHH', i % 13, (i * 7) % 22, i % 5) + b'Avg  =' * 3 + b'##.##'
+        cases['value_%02d' % i] = struct.pack('<f', v) + general
+    target('figure_and_picture', cases)
+
+
+def log_reader():
+    target('log_reader', {
+        'one_line': b'29.5,"12-21-1998"\r\n',
+        'blanks': b'  31.2 , "01-02-1999"\r\n',
+        'unquoted_date': b'30,01-05-1999   \r\n',
+        'comma_in_date': b'28.4,"a,b"\r\n',
+        'no_digits': b'abc,"x"\r\n',
+        'letters_after': b'12abc,"x"\r\n',
+        'scientific': b'1.234568E+07,"x"\r\n',
+        'field_after_date': b'27,"x",5\r\n',
+        'digit_after_quote': b'27,"x"5\r\n',
+        'short_line': b'33.1\r\n29.5,"x"\r\n',
+        'empty': b'',
+        'end_mark_only': b'\x1a',
+        'end_mark_inside': b'29.5,"12-21-1998"\r\n\x1a30,"12-22-1998"\r\n',
+        'lf_only': b'29.5,"12-21-1998"\n30,"12-22-1998"\n',
+        'empty_line_after': b'29.5,"12-21-1998"\r\n\r\n',
+        'no_line_end': b'29.5,"12-21-1998"',
+        'trailing_blanks': b'29.5,"12-21-1998"\r\n   ',
+        'type_markers': b'12%,"a"\r\n1.5%,"b"\r\n',
+        'overflow': b'1e400,"a"\r\n',
+        'radix': b'&H1F,"a"\r\n&O17,"b"\r\n',
+        'nul_and_lf_cr': b'2\x009\n\r.5,"1\n\r2"\r\n',
+        'long_number': b'1' * 5000 + b',"x"\r\n',
+        'long_fraction': b'.' + b'0' * 4500 + b'15,"x"\r\n',
+        'open_quote': b'29.5,"' + b'y' * 600,
+        'quote_first': b'"' + b'z' * 300,
+    })
+
+
+NAMED = ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12', 'Up', 'Down',
+         'Left', 'Right', 'Home', 'End', 'PageUp', 'PageDown', 'Insert', 'Delete', 'Tab', 'Enter',
+         'Backspace', 'Escape', 'CtrlBreak', 'PrintScreen', 'KeypadCentre', 'Other', 'None']
+
+
+def line_editor():
+    def key(name, shift=0, ctrl=0, alt=0):
+        return bytes([0x80 + NAMED.index(name), shift | (ctrl << 1) | (alt << 2)])
+
+    def text(s):
+        return bytes(ord(c) - 0x20 for c in s)
+
+    def code(c, ctrl=0, alt=0):
+        return bytes([0x60 | ctrl | (alt << 1), c])
+
+    def start(row, column, legend=0, screen=7, ahead=0):
+        return struct.pack('<HHBBB', row - 1, column - 1, legend, screen, ahead)
+
+    target('line_editor', {
+        'miles_300': start(12, 38) + text('300') + key('Enter'),
+        'redo_abc': start(12, 38) + text('abc') + key('Enter') + text('12') + key('Enter'),
+        'overflow_then_number': start(14, 49) + text('1e40') + key('Enter') + text('10') + key('Enter'),
+        'full_line': start(20, 38) + text('1' * 256) + key('Enter'),
+        'full_line_typed_live': start(24, 70, ahead=1) + text('2' * 256) + key('Enter'),
+        'tabs': start(3, 1) + key('Tab') + text('12345') + key('Tab') + key('Enter'),
+        'right_adds_blanks': start(5, 10) + text('12') + key('Right') + key('Right') + key('Enter'),
+        'insert_then_left': start(6, 20) + text('123') + key('Home') + key('Insert') + text('9') +
+                            key('Left') + text('8') + key('Enter'),
+        'backspace_at_start': start(7, 1) + text('12') + key('Home') + key('Backspace') * 2 + key('Enter'),
+        'words': start(8, 30) + text('ab cd  ef') + key('Left', ctrl=1) * 2 + key('Right', ctrl=1) +
+                 key('End', ctrl=1) + key('Enter'),
+        'escape_clears': start(9, 40) + text('hello') + key('Escape') + text('7') + key('Enter'),
+        'legend': start(10, 25) + code(20, ctrl=1) + text('5') + code(20, ctrl=1) + key('Enter'),
+        'legend_on_at_start': start(11, 25, legend=1) + code(20, ctrl=1) + text('5') + key('Enter'),
+        'ctrl_c': start(12, 25) + text('123') + key('Home') + code(3, ctrl=1),
+        'ctrl_break': start(12, 25) + text('45') + key('CtrlBreak', ctrl=1),
+        'bells': start(13, 25) + key('Up') + key('PageUp') + code(ord('a'), alt=1) + key('F1') +
+                 key('F1', shift=1) + text('1') + key('Enter'),
+        'pending_wrap_start': start(10, 81) + text('42') + key('Enter'),
+        'pending_wrap_bottom': start(24, 81) + text('42') + key('Enter'),
+        'wrap_and_back': start(23, 75) + text('1234567890') + key('Home') + key('End') +
+                         key('Left') * 2 + key('Delete') + key('Enter'),
+        'high_codes': start(4, 4) + code(253) + code(254) + code(1) + code(0) + code(127) + key('Enter'),
+        'mixed_ahead': start(15, 60, ahead=3) + text('3.14159e2') + key('Left') * 4 + key('Delete') + key('Enter'),
+        'no_enter': start(16, 1) + text('99'),
+        'ctrl_enter_line_feed': start(17, 1) + text('1') + key('Enter', ctrl=1) +
+                                key('Backspace', ctrl=1) + key('Enter'),
+    })
+
+
+if __name__ == '__main__':
+    number_text()
+    figure_and_picture()
+    log_reader()
+    line_editor()
