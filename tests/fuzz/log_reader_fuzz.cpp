@@ -108,15 +108,34 @@ void write_log(const std::string& data) {
 
 }  // namespace
 
+namespace {
+
 // Each fuzzing process works in a private temporary directory, since the log is always
-// mileage.dat in the working directory.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tankora-fuzz-log-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
-  return 0;
+// mileage.dat in the working directory; it goes again when the process ends normally. It is
+// entered at the first input rather than at start-up, so that a parent process that only runs
+// fuzzing jobs (-jobs) keeps its own working directory for their logs. Corpus paths given to the
+// fuzzer must be absolute.
+std::filesystem::path private_directory;
+
+void remove_private_directory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(private_directory, ignored);
 }
 
+void enter_private_directory() {
+  if (!private_directory.empty()) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "tankora-fuzz-log-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
+  private_directory = pattern;
+  std::atexit(remove_private_directory);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  enter_private_directory();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   write_log(bytes);
   HeadlessHost host;

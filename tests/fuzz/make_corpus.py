@@ -127,8 +127,64 @@ def line_editor():
     })
 
 
+def drawing():
+    def coordinate(v):
+        if -40 <= v <= 680:
+            return struct.pack('<BH', 200, v + 40)
+        return struct.pack('<Bh', 0, v)
+
+    def single(v):
+        return struct.pack('<Bf', 0, v)
+
+    def colour(c):
+        return bytes([100 if c else 160])
+
+    def line(a, b, c=1, box=False):
+        return bytes([1 if box else 0]) + b''.join(coordinate(v) for v in a + b) + colour(c)
+
+    def single_line(a, b, c=1, box=False):
+        return bytes([3 if box else 2]) + b''.join(single(v) for v in a + b) + colour(c)
+
+    def fill(p):
+        return bytes([4]) + coordinate(p[0]) + coordinate(p[1])
+
+    def fill_tile(p, tile):
+        return bytes([5]) + coordinate(p[0]) + coordinate(p[1]) + bytes([len(tile)]) + bytes(tile)
+
+    def window(x1, y1, x2, y2):
+        return bytes([6]) + single(x1) + single(y1) + single(x2) + single(y2)
+
+    set_up = bytes([0])
+    corridor = (line((10, 10), (40, 40), box=True) + line((60, 10), (90, 40), box=True) +
+                line((40, 25), (60, 25)) + line((40, 27), (60, 27)) + line((40, 26), (40, 26), 0) +
+                line((60, 26), (60, 26), 0) + fill((20, 20)))
+    target('drawing', {
+        'lines': set_up + line((0, 0), (4, 1)) + line((4, 1), (0, 0)) + line((0, 10), (8, 13)) +
+                 line((0, 20), (1, 24)),
+        'clipped': set_up + line((300, 60), (330, -30)) + line((40, 168), (40, -20)) +
+                   line((100, -50), (200, -10)),
+        'boxes': set_up + line((30, 40), (10, 20), box=True) + line((-10, -10), (20, 10), box=True),
+        'clear_line': set_up + line((5, 5), (60, 30)) + line((5, 5), (60, 30), 0) + line((5, 5), (5, 50)),
+        'single_rounding': set_up + single_line((166.5, 165.5), (107.5, 10.5)),
+        'box_fill': set_up + line((0, 0), (17, 9), box=True) + fill((1, 1)) + fill((0, 0)) + fill((150, -5)),
+        'corridor': set_up + corridor,
+        'world_window': set_up + window(-90, 168, 550, -32) + single_line((0, 0), (0, 120)) +
+                        single_line((360, 40), (230, 80)) + single_line((0, 170), (550, -32)) +
+                        bytes([9]) + line((0, 0), (10, 10)) + bytes([8]),
+        'window_refused': set_up + window(5, 0, 5, 100) + line((0, 0), (10, 10)),
+        'overflow': set_up + line((-32768, 0), (32767, 32767)),
+        'far_lines': set_up + line((-20000, 100), (20000, 120)) + line((320, -30000), (330, 30000)),
+        'tiles': set_up + line((100, 50), (200, 150), box=True) + fill_tile((150, 100), [0xFF, 0x00, 0x81]) +
+                 bytes([10]) + fill_tile((5, 5), []) + fill_tile((5, 5), [1] * 65),
+        'invert': set_up + bytes([11]) + struct.pack('<HHHH', 13, 41, 1, 8) +
+                  bytes([11]) + struct.pack('<HHHH', 26, 81, 5, 8),
+        'before_set_up': bytes([250]) + line((0, 0), (10, 10)) + bytes([13, 0]) + line((0, 0), (10, 10)),
+    })
+
+
 if __name__ == '__main__':
     number_text()
     figure_and_picture()
     log_reader()
     line_editor()
+    drawing()
