@@ -361,7 +361,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzInput input(data, size);
   Start start;
-  start.row = input.in_range(1, Console::kScrollBottom);
+  // Row 25 (with the legend off) is a place the program never prompts at: the line then wraps
+  // into the scrolled rows above it, so only its robustness is checked there.
+  start.row = input.in_range(1, Console::kRows);
   start.column = input.in_range(1, kColumns + 1);
   start.legend = input.flag();
   start.seed = input.byte();
@@ -369,26 +371,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string key_bytes(reinterpret_cast<const char*>(data) + (size - input.left()), input.left());
   const std::vector<ScriptedKey> keys = decode_keys(input, ahead_pattern);
 
-  ScriptHost checked_host(keys);
-  Machine checked(checked_host);
-  set_up(checked, start);
-  const Outcome want = CheckedEditing(checked, checked_host).run();
-
   ScriptHost program_host(keys);
   Machine program(program_host);
   set_up(program, start);
   const Outcome got = program_edit_line(program);
-  const auto detail = [&] {
-    return "checked loop ended " + std::to_string(static_cast<int>(want.ending)) + " with " +
-           printable(want.line) + ", edit_line " + std::to_string(static_cast<int>(got.ending)) +
-           " with " + printable(got.line);
-  };
-  FUZZ_CHECK(got.ending == want.ending, detail());
-  FUZZ_CHECK(got.ending != Ending::kEnter || got.line == want.line, detail());
-  FUZZ_CHECK(copy_of(program.surface) == copy_of(checked.surface), "screens differ: " + detail());
-  FUZZ_CHECK(program.console.row() == checked.console.row() &&
-                 program.console.column() == checked.console.column(),
-             "cursors differ: " + detail());
+  FUZZ_CHECK(got.line.size() <= LineEditor::kMaxLength, "edit_line gave too long a line");
+
+  if (start.row <= Console::kScrollBottom) {
+    ScriptHost checked_host(keys);
+    Machine checked(checked_host);
+    set_up(checked, start);
+    const Outcome want = CheckedEditing(checked, checked_host).run();
+    const auto detail = [&] {
+      return "checked loop ended " + std::to_string(static_cast<int>(want.ending)) + " with " +
+             printable(want.line) + ", edit_line " + std::to_string(static_cast<int>(got.ending)) +
+             " with " + printable(got.line);
+    };
+    FUZZ_CHECK(got.ending == want.ending, detail());
+    FUZZ_CHECK(got.ending != Ending::kEnter || got.line == want.line, detail());
+    FUZZ_CHECK(copy_of(program.surface) == copy_of(checked.surface), "screens differ: " + detail());
+    FUZZ_CHECK(program.console.row() == checked.console.row() &&
+                   program.console.column() == checked.console.column(),
+               "cursors differ: " + detail());
+  }
 
   ScriptHost entry_host(keys);
   Machine entry(entry_host);

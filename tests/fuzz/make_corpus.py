@@ -122,6 +122,7 @@ def line_editor():
         'high_codes': start(4, 4) + code(253) + code(254) + code(1) + code(0) + code(127) + key('Enter'),
         'mixed_ahead': start(15, 60, ahead=3) + text('3.14159e2') + key('Left') * 4 + key('Delete') + key('Enter'),
         'no_enter': start(16, 1) + text('99'),
+        'bottom_row': start(25, 70) + text('1' * 20) + key('Home') + key('End') + key('Enter'),
         'ctrl_enter_line_feed': start(17, 1) + text('1') + key('Enter', ctrl=1) +
                                 key('Backspace', ctrl=1) + key('Enter'),
     })
