@@ -1,8 +1,11 @@
 #include "log/field_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 
+#include "log/plain_number_field.h"
 #include "log/text_field_value.h"
 #include "runtime/fatal_error.h"
 
@@ -107,7 +110,39 @@ void collect_plain(LogByteSource& bytes, FieldKind kind, std::uint8_t first, Sin
   tail_step(bytes);
 }
 
+// A quoted field that closes within the buffered bytes and holds none of the bytes with rules
+// of their own (NUL, LF, CR, 1A) is its value as it stands, cut as TextFieldValue cuts it: the
+// usual date field, taken in one go instead of a byte at a time. Takes nothing and gives false
+// for any other field.
+bool read_plain_quoted_field(LogByteSource& bytes, std::string& value) {
+  const std::span<const std::uint8_t> buffered = bytes.buffered();
+  std::size_t at = 0;
+  while (at < buffered.size() && buffered[at] == kBlank) ++at;
+  if (at == buffered.size() || buffered[at] != kQuote) return false;
+  const std::size_t first = ++at;
+  for (; at < buffered.size() && buffered[at] != kQuote; ++at) {
+    const std::uint8_t byte = buffered[at];
+    if (byte == kNul || byte == kLf || byte == kCr || byte == LogByteSource::kEndMark) return false;
+  }
+  if (at == buffered.size()) return false;
+  const std::size_t length = std::min(at - first, TextFieldValue::kMaxLength);
+  value.assign(reinterpret_cast<const char*>(buffered.data() + first), length);
+  bytes.skip(at + 1);
+  tail_step(bytes);
+  return true;
+}
+
 }  // namespace
+
+NumberReading read_number_value(LogByteSource& bytes) {
+  NumberReading reading;
+  if (const std::size_t length = read_plain_number_field(bytes.buffered(), reading)) {
+    bytes.skip(length);
+  } else {
+    reading = read_number(read_number_field(bytes).text());
+  }
+  return reading;
+}
 
 NumberFieldText read_number_field(LogByteSource& bytes) {
   NumberFieldText text;
@@ -116,14 +151,21 @@ NumberFieldText read_number_field(LogByteSource& bytes) {
 }
 
 std::string read_text_field(LogByteSource& bytes) {
+  std::string value;
+  read_text_field(bytes, value);
+  return value;
+}
+
+void read_text_field(LogByteSource& bytes, std::string& value) {
+  if (read_plain_quoted_field(bytes, value)) return;
   const std::uint8_t first = first_byte(bytes);
-  TextFieldValue value(first == kQuote);
+  TextFieldValue collected(first == kQuote);
   if (first == kQuote) {
-    collect_quoted(bytes, value);
+    collect_quoted(bytes, collected);
   } else {
-    collect_plain(bytes, FieldKind::kText, first, value);
+    collect_plain(bytes, FieldKind::kText, first, collected);
   }
-  return value.value();
+  value = collected.value();
 }
 
 }  // namespace tankora

@@ -4,6 +4,7 @@
 
 #include "log/log_byte_source.h"
 #include "log/number_field_text.h"
+#include "runtime/number_text.h"
 
 namespace tankora {
 
@@ -15,8 +16,14 @@ namespace tankora {
 // A number field: ends at a comma, a CR (with the LF after it), a blank or the end of the data.
 NumberFieldText read_number_field(LogByteSource& bytes);
 
+// The number field's value: read_number of the text read_number_field collects. A field of the
+// plain shape that lies whole in the buffer, the usual `29.5,`, is read there in one go.
+NumberReading read_number_value(LogByteSource& bytes);
+
 // A text field: between double quotes when the first byte after the blanks is one, otherwise
-// up to a comma, a CR (with its LF) or the end of the data. Returns its value.
+// up to a comma, a CR (with its LF) or the end of the data. Returns its value, or puts it into
+// value (which saves a record a copy of its date).
 std::string read_text_field(LogByteSource& bytes);
+void read_text_field(LogByteSource& bytes, std::string& value);
 
 }  // namespace tankora

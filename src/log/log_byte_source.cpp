@@ -4,35 +4,26 @@
 
 namespace tankora {
 
-std::optional<std::uint8_t> LogByteSource::next() {
+std::optional<std::uint8_t> LogByteSource::next_after_buffer() {
   if (at_end_) return std::nullopt;
   if (position_ == count_) {
     const FileResult<std::size_t> read = files_.read(handle_, buffer_);
     if (!read.ok()) RaiseError(read.status.code());
     count_ = read.value;
     position_ = 0;
-    if (count_ == 0) {
-      at_end_ = true;
-      return std::nullopt;
-    }
+    if (count_ == 0) return reach_end();
   }
   const std::uint8_t byte = buffer_[position_];
-  if (byte == kEndMark) {
-    at_end_ = true;
-    return std::nullopt;
-  }
+  if (byte == kEndMark) return reach_end();
   ++position_;
   return byte;
 }
 
-void LogByteSource::put_back() {
-  if (position_ > 0) --position_;
-}
-
-bool LogByteSource::at_end() {
-  if (!next()) return true;
-  put_back();
-  return false;
+std::nullopt_t LogByteSource::reach_end() {
+  at_end_ = true;
+  count_ = 0;
+  position_ = 0;
+  return std::nullopt;
 }
 
 }  // namespace tankora

@@ -170,18 +170,18 @@ bool MileageLog::end_of_file() {
 
 LogRecord MileageLog::read_record() {
   Open& open = reading();
+  LogRecord record;
   try {
-    LogRecord record;
-    const NumberReading number = read_number(read_number_field(open.bytes).text());
+    const NumberReading number = read_number_value(open.bytes);
     if (number.status == NumberStatus::kOverflow) RaiseError(ErrorCode::kOverflow);
     if (number.status == NumberStatus::kTypeMismatch) RaiseError(ErrorCode::kTypeMismatch);
     record.figure = number.value;
-    record.date = read_text_field(open.bytes);
-    return record;
+    read_text_field(open.bytes, record.date);
   } catch (...) {
     close();
     throw;
   }
+  return record;
 }
 
 // Nothing was written through a read-only handle, so a failing close loses nothing.

@@ -168,9 +168,53 @@ bool reaches(BinaryValue value, int limit_exponent) {
          static_cast<int>(std::bit_width(value.significand)) + value.exponent > limit_exponent;
 }
 
+// Up to these bounds the significand and the power of ten are both exact doubles, so one
+// hardware multiplication or division gives the exact value rounded once to a double.
+constexpr std::uint64_t kLargestExactSignificand = std::uint64_t{1} << 53;
+constexpr std::int64_t kLargestExactPower = 22;
+constexpr auto kDoublePowers = [] {
+  std::array<double, kLargestExactPower + 1> powers{};
+  double power = 1;
+  for (double& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
 }  // namespace
 
+std::optional<float> short_decimal_to_single(std::uint64_t significand, std::int64_t exponent) {
+  if (significand == 0 || significand > kLargestExactSignificand ||
+      exponent < -kLargestExactPower || exponent > kLargestExactPower) {
+    return std::nullopt;
+  }
+  const auto wide = static_cast<double>(significand);
+  const double power = kDoublePowers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
+  const double nearest = exponent < 0 ? wide / power : wide * power;
+  // The exact conversion rounds to 64 bits first and then to a double; the first rounding moves
+  // the value by less than half a 64-bit step, so its double is `nearest` or one of the two
+  // doubles next to it. When all three give the same single, that single is the exact answer.
+  // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles, where a double
+  // goes to a single by the 29 low bits of its fraction: below the half 2^28 down, above it up.
+  // A neighbour's low bits are one more or one less, or, across a carry or a borrow, it lies next
+  // to that same single on the other side; so the three agree unless the low bits are the half
+  // or one away from it.
+  constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 29) - 1;
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+  const std::uint64_t low = std::bit_cast<std::uint64_t>(nearest) & kLowBits;
+  if (low + 1 >= kHalf && low <= kHalf + 1) return std::nullopt;
+  return static_cast<float>(nearest);
+}
+
 SingleConversion decimal_to_single(std::uint64_t significand, std::int64_t exponent) {
+  if (const std::optional<float> quick = short_decimal_to_single(significand, exponent)) {
+    return {*quick, false};
+  }
+  return decimal_to_single_exact(significand, exponent);
+}
+
+SingleConversion decimal_to_single_exact(std::uint64_t significand, std::int64_t exponent) {
   if (significand == 0 || exponent < -kDecimalExponentLimit) return {};
   if (exponent > kDecimalExponentLimit) return {0.0F, true};
   const BinaryValue wide = to_64_bits(significand, static_cast<int>(exponent));

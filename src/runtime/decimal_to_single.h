@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tankora {
 
@@ -15,5 +16,15 @@ struct SingleConversion {
 // to nearest with ties to even, done on exact integers so that no host rounding mode or library
 // formatting enters. Exponents of any size are fine.
 SingleConversion decimal_to_single(std::uint64_t significand, std::int64_t exponent);
+
+// The same conversion on the exact integers alone, without the shortcut below; tests hold the
+// shortcut to it.
+SingleConversion decimal_to_single_exact(std::uint64_t significand, std::int64_t exponent);
+
+// The shortcut decimal_to_single takes for short decimals such as the log's figures: the single,
+// or nothing when it cannot be sure of giving exactly what the exact conversion gives (too many
+// digits, too large an exponent, or a value too close to the halfway point between two singles).
+// It needs the start-up's rounding to nearest.
+std::optional<float> short_decimal_to_single(std::uint64_t significand, std::int64_t exponent);
 
 }  // namespace tankora

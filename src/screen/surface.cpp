@@ -56,7 +56,7 @@ PixelPoint Surface::to_pixel(PixelPoint point) const {
 }
 
 PixelPoint Surface::to_pixel(SinglePoint point) const {
-  if (window_) return window_->to_pixel(point.x, point.y);
+  if (window_) return window_->to_pixel(point);
   return {round_to_pixel(point.x), round_to_pixel(point.y)};
 }
 

@@ -1,11 +1,42 @@
 #include "screen/world_window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "runtime/fatal_error.h"
 #include "screen/pixel_rounding.h"
 
 namespace tankora {
+
+namespace {
+
+// Below this magnitude a product formed in doubles is within 2^-22 of a pixel of the extended
+// product: each holds two roundings (the offset and the product), of at most one unit of its
+// last place whatever the rounding mode, so together they differ by less than 2^-50 of the value.
+constexpr double kQuickRange = 0x1p28;
+// A product this close to a half is left to the extended arithmetic. The margin is wider than
+// the difference above, so outside it both products lie on the same side of the same half and
+// round to the same pixel.
+constexpr double kHalfMargin = 0x1p-20;
+
+// offset x scale rounded to a pixel when double arithmetic can tell which one the extended
+// product gives; nothing otherwise. Mapping into the window's doubles this way avoids the
+// extended arithmetic's trips through memory, which cost more than the rest of a segment.
+std::optional<std::int16_t> quick_pixel(double offset, double scale) {
+  const double product = offset * scale;
+  if (!(product > -kQuickRange && product < kQuickRange)) return std::nullopt;  // also NaN
+  // Truncation toward zero whatever the rounding mode; the fraction left is exact.
+  const auto whole = static_cast<std::int32_t>(product);
+  const double fraction = product - whole;
+  const double past_half = std::fabs(fraction) - 0.5;
+  if (std::fabs(past_half) <= kHalfMargin) return std::nullopt;
+  const std::int32_t rounded = past_half < 0 ? whole : product > 0 ? whole + 1 : whole - 1;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(rounded)));
+}
+
+}  // namespace
 
 WorldWindow::WorldWindow(double x_min, double x_max, double y_min, double y_max,
                          const PixelRect& viewport)
@@ -34,6 +65,13 @@ PixelPoint WorldWindow::to_pixel(long double wx, long double wy) const {
   return {round_to_pixel((wx - x_min_) * static_cast<long double>(scale_x_)),
           round_to_pixel((static_cast<long double>(y_max_) - wy) *
                          static_cast<long double>(scale_y_))};
+}
+
+PixelPoint WorldWindow::to_pixel(SinglePoint world) const {
+  const std::optional<std::int16_t> x = quick_pixel(static_cast<double>(world.x) - x_min_, scale_x_);
+  const std::optional<std::int16_t> y = quick_pixel(y_max_ - static_cast<double>(world.y), scale_y_);
+  if (x && y) return {*x, *y};
+  return to_pixel(static_cast<long double>(world.x), static_cast<long double>(world.y));
 }
 
 SinglePoint WorldWindow::to_world(PixelPoint pixel) const {

@@ -20,6 +20,10 @@ class WorldWindow {
 
   // Rounded to nearest, ties to even, reduced to 16 bits; "Overflow" past 32 bits.
   PixelPoint to_pixel(long double wx, long double wy) const;
+  // The same pixel for a point of singles, the form every segment of the trend line takes.
+  // Double arithmetic decides most coordinates with no extended arithmetic at all; only a product
+  // close to a half, or a large one, takes the extended product.
+  PixelPoint to_pixel(SinglePoint world) const;
   // The world coordinates of a pixel position, worked backwards, as singles.
   SinglePoint to_world(PixelPoint pixel) const;
 
