@@ -1,11 +1,13 @@
 #include "app/results_view.h"
 
 #include <array>
+#include <cmath>
 
 #include "app/fill_tile.h"
 #include "app/panel.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
+#include "runtime/fatal_error.h"
 #include "runtime/machine.h"
 #include "runtime/single.h"
 #include "screen/using_format.h"
@@ -74,14 +76,25 @@ void draw_bar(Surface& surface, float figure) {
   surface.fill(PixelPoint{42, 166}, kFillTile);
 }
 
+// The sum of two singles stored as a single, for the passes that add once or twice per record.
+// One rounding of the exact sum to a single gives the same number as store_single's rounding
+// of it to 64 bits and then to 24: a first rounding to at least 2 x 24 + 2 bits never changes
+// the second. Single arithmetic spares the passes the extended registers' trips through
+// memory, which cost more than reading the record.
+float add_singles(float a, float b) {
+  const float sum = a + b;
+  if (!std::isfinite(sum)) RaiseError(ErrorCode::kOverflow);
+  return sum;
+}
+
 void count_and_sum(MileageLog& log, LogSummary& summary) {
   log.open_for_reading();
   summary.count = 0;
   summary.sum = 0;
   while (!log.end_of_file()) {
-    const LogRecord record = log.read_record();
-    summary.sum = store_single(static_cast<long double>(summary.sum) + record.figure);
-    summary.count = store_single(static_cast<long double>(summary.count) + 1);
+    const float figure = log.read_figure();
+    summary.sum = add_singles(summary.sum, figure);
+    summary.count = add_singles(summary.count, 1);
   }
   log.close();
   summary.average = divide_single(summary.sum, summary.count);
@@ -95,9 +108,10 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
   float x = 0;
   SinglePoint previous{0, 0};
   while (!log.end_of_file()) {
-    const LogRecord record = log.read_record();
-    x = store_single(static_cast<long double>(x) + summary.x_step);
-    const SinglePoint point{x, store_single(2.0L * record.figure)};
+    const float figure = log.read_figure();
+    x = add_singles(x, summary.x_step);
+    // Twice the figure: exact, unless it overflows.
+    const SinglePoint point{x, add_singles(figure, figure)};
     surface.draw_line(previous, point);
     previous = point;
   }
@@ -108,9 +122,9 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
 // that segment started.
 void remove_lead_in(Surface& surface, MileageLog& log, const LogSummary& summary) {
   log.open_for_reading();
-  const LogRecord first = log.read_record();
+  const float first = log.read_figure();
   surface.draw_line(SinglePoint{0, 0},
-                    SinglePoint{store_single(0.0L + summary.x_step), store_single(2.0L * first.figure)},
+                    SinglePoint{store_single(0.0L + summary.x_step), store_single(2.0L * first)},
                     0);
   log.close();
   surface.draw_line(SinglePoint{0, 0}, SinglePoint{0, 120});
@@ -121,7 +135,7 @@ void find_extremes(MileageLog& log, LogSummary& summary) {
   log.open_for_reading();
   bool first = true;
   while (!log.end_of_file()) {
-    const float figure = log.read_record().figure;
+    const float figure = log.read_figure();
     if (first || figure > summary.maximum) summary.maximum = figure;
     if (first || figure < summary.minimum) summary.minimum = figure;
     first = false;

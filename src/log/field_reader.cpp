@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "log/plain_number_field.h"
+#include "log/plain_text_field.h"
 #include "log/text_field_value.h"
 #include "runtime/fatal_error.h"
 
@@ -110,26 +112,15 @@ void collect_plain(LogByteSource& bytes, FieldKind kind, std::uint8_t first, Sin
   tail_step(bytes);
 }
 
-// A quoted field that closes within the buffered bytes and holds none of the bytes with rules
-// of their own (NUL, LF, CR, 1A) is its value as it stands, cut as TextFieldValue cuts it: the
-// usual date field, taken in one go instead of a byte at a time. Takes nothing and gives false
-// for any other field.
-bool read_plain_quoted_field(LogByteSource& bytes, std::string& value) {
+// After the closing quote of a date read from the buffer: the usual CR LF is taken there too,
+// anything else by the tail step.
+void take_line_end_or_tail(LogByteSource& bytes) {
   const std::span<const std::uint8_t> buffered = bytes.buffered();
-  std::size_t at = 0;
-  while (at < buffered.size() && buffered[at] == kBlank) ++at;
-  if (at == buffered.size() || buffered[at] != kQuote) return false;
-  const std::size_t first = ++at;
-  for (; at < buffered.size() && buffered[at] != kQuote; ++at) {
-    const std::uint8_t byte = buffered[at];
-    if (byte == kNul || byte == kLf || byte == kCr || byte == LogByteSource::kEndMark) return false;
+  if (buffered.size() >= 2 && buffered[0] == kCr && buffered[1] == kLf) {
+    bytes.skip(2);
+  } else {
+    tail_step(bytes);
   }
-  if (at == buffered.size()) return false;
-  const std::size_t length = std::min(at - first, TextFieldValue::kMaxLength);
-  value.assign(reinterpret_cast<const char*>(buffered.data() + first), length);
-  bytes.skip(at + 1);
-  tail_step(bytes);
-  return true;
 }
 
 }  // namespace
@@ -157,7 +148,17 @@ std::string read_text_field(LogByteSource& bytes) {
 }
 
 void read_text_field(LogByteSource& bytes, std::string& value) {
-  if (read_plain_quoted_field(bytes, value)) return;
+  std::span<const std::uint8_t> text;
+  if (const std::size_t length = find_plain_quoted_field(bytes.buffered(), text)) {
+    const std::size_t kept = std::min(text.size(), TextFieldValue::kMaxLength);
+    // Sized first and then filled by one copy: assign() copies a short text in a way that
+    // costs more than the scan of the whole record.
+    value.resize(kept);
+    std::memcpy(value.data(), text.data(), kept);
+    bytes.skip(length);
+    take_line_end_or_tail(bytes);
+    return;
+  }
   const std::uint8_t first = first_byte(bytes);
   TextFieldValue collected(first == kQuote);
   if (first == kQuote) {
@@ -166,6 +167,17 @@ void read_text_field(LogByteSource& bytes, std::string& value) {
     collect_plain(bytes, FieldKind::kText, first, collected);
   }
   value = collected.value();
+}
+
+void skip_text_field(LogByteSource& bytes) {
+  std::span<const std::uint8_t> text;
+  if (const std::size_t length = find_plain_quoted_field(bytes.buffered(), text)) {
+    bytes.skip(length);
+    take_line_end_or_tail(bytes);
+    return;
+  }
+  std::string unused;
+  read_text_field(bytes, unused);
 }
 
 }  // namespace tankora

@@ -26,4 +26,8 @@ NumberReading read_number_value(LogByteSource& bytes);
 std::string read_text_field(LogByteSource& bytes);
 void read_text_field(LogByteSource& bytes, std::string& value);
 
+// Reads a text field as read_text_field does, the same bytes with the same errors, and keeps
+// nothing of it.
+void skip_text_field(LogByteSource& bytes);
+
 }  // namespace tankora

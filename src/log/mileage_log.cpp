@@ -168,20 +168,36 @@ bool MileageLog::end_of_file() {
   }
 }
 
+float MileageLog::read_figure_field(Open& open) {
+  const NumberReading number = read_number_value(open.bytes);
+  if (number.status == NumberStatus::kOverflow) RaiseError(ErrorCode::kOverflow);
+  if (number.status == NumberStatus::kTypeMismatch) RaiseError(ErrorCode::kTypeMismatch);
+  return number.value;
+}
+
 LogRecord MileageLog::read_record() {
   Open& open = reading();
   LogRecord record;
   try {
-    const NumberReading number = read_number_value(open.bytes);
-    if (number.status == NumberStatus::kOverflow) RaiseError(ErrorCode::kOverflow);
-    if (number.status == NumberStatus::kTypeMismatch) RaiseError(ErrorCode::kTypeMismatch);
-    record.figure = number.value;
+    record.figure = read_figure_field(open);
     read_text_field(open.bytes, record.date);
   } catch (...) {
     close();
     throw;
   }
   return record;
+}
+
+float MileageLog::read_figure() {
+  Open& open = reading();
+  try {
+    const float figure = read_figure_field(open);
+    skip_text_field(open.bytes);
+    return figure;
+  } catch (...) {
+    close();
+    throw;
+  }
 }
 
 // Nothing was written through a read-only handle, so a failing close loses nothing.

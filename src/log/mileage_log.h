@@ -32,6 +32,10 @@ class MileageLog {
   bool end_of_file();
   // One number field and one text field; what is left of the line is where the next starts.
   LogRecord read_record();
+  // Reads one record exactly as read_record does, the same bytes with the same errors, and
+  // gives its figure alone: the results view's passes have no use for the dates, and a pass
+  // over a long log need not copy each one.
+  float read_figure();
   // Releases the file opened for reading; nothing happens when none is open.
   void close();
 
@@ -39,6 +43,8 @@ class MileageLog {
   struct Open;
   // The open reading state; calling a read operation while nothing is open is a program fault.
   Open& reading();
+  // The figure of the record's number field; "Overflow" and "Type mismatch" are raised here.
+  static float read_figure_field(Open& open);
   Host& host_;
   FileLayer& files_;
   std::unique_ptr<Open> open_;

@@ -168,12 +168,14 @@ bool reaches(BinaryValue value, int limit_exponent) {
          static_cast<int>(std::bit_width(value.significand)) + value.exponent > limit_exponent;
 }
 
-// Up to these bounds the significand and the power of ten are both exact doubles, so one
-// hardware multiplication or division gives the exact value rounded once to a double.
+// Up to these bounds the significand and the powers of ten are exact doubles.
 constexpr std::uint64_t kLargestExactSignificand = std::uint64_t{1} << 53;
 constexpr std::int64_t kLargestExactPower = 22;
-constexpr auto kDoublePowers = [] {
-  std::array<double, kLargestExactPower + 1> powers{};
+using PowerTable = std::array<double, kLargestExactPower + 1>;
+// 10^k for k = 0 to 22, and the doubles nearest 10^-k: a product with the latter stands in for
+// a division by the former, which takes several times as long.
+constexpr PowerTable kDoublePowers = [] {
+  PowerTable powers{};
   double power = 1;
   for (double& p : powers) {
     p = power;
@@ -181,6 +183,20 @@ constexpr auto kDoublePowers = [] {
   }
   return powers;
 }();
+constexpr PowerTable kInversePowers = [] {
+  PowerTable inverses{};
+  for (std::size_t k = 0; k < inverses.size(); ++k) inverses[k] = 1 / kDoublePowers[k];
+  return inverses;
+}();
+
+// The 29 low bits of a double's fraction decide its single: below the half 2^28 it goes down,
+// above it up. The estimate below lies within 3 units of its last place of the double the exact
+// conversion rounds through: up to 2 units for its own roundings (the inverse's and the
+// product's, each half a unit of a value that can be twice as large as the estimate's binade),
+// and 1 for the exact conversion's roundings to 64 bits and then to a double.
+constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+constexpr std::uint64_t kMargin = 8;
 
 }  // namespace
 
@@ -190,21 +206,15 @@ std::optional<float> short_decimal_to_single(std::uint64_t significand, std::int
     return std::nullopt;
   }
   const auto wide = static_cast<double>(significand);
-  const double power = kDoublePowers[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
-  const double nearest = exponent < 0 ? wide / power : wide * power;
-  // The exact conversion rounds to 64 bits first and then to a double; the first rounding moves
-  // the value by less than half a 64-bit step, so its double is `nearest` or one of the two
-  // doubles next to it. When all three give the same single, that single is the exact answer.
-  // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles, where a double
-  // goes to a single by the 29 low bits of its fraction: below the half 2^28 down, above it up.
-  // A neighbour's low bits are one more or one less, or, across a carry or a borrow, it lies next
-  // to that same single on the other side; so the three agree unless the low bits are the half
-  // or one away from it.
-  constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 29) - 1;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
-  const std::uint64_t low = std::bit_cast<std::uint64_t>(nearest) & kLowBits;
-  if (low + 1 >= kHalf && low <= kHalf + 1) return std::nullopt;
-  return static_cast<float>(nearest);
+  const double estimate = exponent < 0 ? wide * kInversePowers[static_cast<std::size_t>(-exponent)]
+                                       : wide * kDoublePowers[static_cast<std::size_t>(exponent)];
+  // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles. When the
+  // estimate's low bits are more than the margin away from the half, no halfway point between
+  // two singles lies within the margin of it, so the estimate and the exact conversion's double
+  // go to the same single.
+  const std::uint64_t low = std::bit_cast<std::uint64_t>(estimate) & kLowBits;
+  if (low + kMargin >= kHalf && low <= kHalf + kMargin) return std::nullopt;
+  return static_cast<float>(estimate);
 }
 
 SingleConversion decimal_to_single(std::uint64_t significand, std::int64_t exponent) {

@@ -76,6 +76,11 @@ bool sets_pixels(int colour) { return (colour & 0xFF) != 0; }
 }  // namespace
 
 void Surface::draw_line_pixels(PixelPoint first, PixelPoint second, int colour) {
+  // Most segments lie wholly on the screen, where clipping gives them back unchanged.
+  if (viewport_.contains(first) && viewport_.contains(second)) {
+    draw_segment(*this, first, second, sets_pixels(colour));
+    return;
+  }
   if (const auto visible = clip_line(first, second, viewport_)) {
     draw_segment(*this, visible->first, visible->second, sets_pixels(colour));
   }

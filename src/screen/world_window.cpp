@@ -1,6 +1,7 @@
 #include "screen/world_window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -68,10 +69,18 @@ PixelPoint WorldWindow::to_pixel(long double wx, long double wy) const {
 }
 
 PixelPoint WorldWindow::to_pixel(SinglePoint world) const {
+  if (has_last_ && std::bit_cast<std::uint64_t>(world) == std::bit_cast<std::uint64_t>(last_world_)) {
+    return last_pixel_;
+  }
   const std::optional<std::int16_t> x = quick_pixel(static_cast<double>(world.x) - x_min_, scale_x_);
   const std::optional<std::int16_t> y = quick_pixel(y_max_ - static_cast<double>(world.y), scale_y_);
-  if (x && y) return {*x, *y};
-  return to_pixel(static_cast<long double>(world.x), static_cast<long double>(world.y));
+  const PixelPoint pixel =
+      x && y ? PixelPoint{*x, *y}
+             : to_pixel(static_cast<long double>(world.x), static_cast<long double>(world.y));
+  last_world_ = world;
+  last_pixel_ = pixel;
+  has_last_ = true;
+  return pixel;
 }
 
 SinglePoint WorldWindow::to_world(PixelPoint pixel) const {

@@ -43,6 +43,12 @@ class WorldWindow {
   double y_max_;
   double scale_x_;
   double scale_y_;
+  // The last point of singles mapped and its pixel: the trend line maps every point twice, as
+  // the end of one segment and the start of the next. A point of the same bits maps to the
+  // same pixel; a new window starts without one.
+  mutable SinglePoint last_world_{};
+  mutable PixelPoint last_pixel_{};
+  mutable bool has_last_ = false;
 };
 
 }  // namespace tankora

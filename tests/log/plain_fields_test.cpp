@@ -1,7 +1,8 @@
 // The plain number field read straight from the buffer against the number reading of the text
-// the general field reader would collect.
+// the general field reader would collect, and the shapes of the plain quoted field.
 
 #include "log/plain_number_field.h"
+#include "log/plain_text_field.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,32 @@ TEST(PlainNumberFieldTest, AgreesWithTheNumberReadingOnASweepOfFields) {
     if (read_and_compare(text + ",") != 0) ++taken;
   }
   EXPECT_GT(taken, 100000);
+}
+
+// A quoted field is found when it closes within the bytes and holds nothing below 20 hex; the
+// text is everything between its quotes, and what follows stays.
+TEST(PlainQuotedFieldTest, FindsQuotedFieldsWithoutControlBytes) {
+  struct Case {
+    std::string_view bytes;
+    std::size_t taken;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"\"12-21-1998\"\r\n", 12, "12-21-1998"}, {"  \"a,b\",5", 7, "a,b"}, {"\"\"", 2, ""},
+      {"\"\xe9t\xe9\"", 5, "\xe9t\xe9"},
+      // The general reader's: unclosed within the bytes, not quoted, or holding a byte with a
+      // rule of its own (or any other control byte).
+      {"\"12-21", 0, ""}, {"12-21-1998\r\n", 0, ""}, {"", 0, ""}, {"   ", 0, ""},
+      {"\"a\r\nb\"", 0, ""}, {"\"a\nb\"", 0, ""}, {std::string_view("\"a\0b\"", 5), 0, ""},
+      {"\"a\x1a\"", 0, ""}, {"\"t\tab\"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::span<const std::uint8_t> text = bytes_of("untouched");
+    EXPECT_EQ(find_plain_quoted_field(bytes_of(c.bytes), text), c.taken);
+    const std::string_view found(reinterpret_cast<const char*>(text.data()), text.size());
+    EXPECT_EQ(found, c.taken != 0 ? c.text : "untouched");
+  }
 }
 
 }  // namespace
