@@ -1,7 +1,8 @@
-// Arbitrary bytes as mileage.dat, read the two ways the results view reads it: a loop of the
-// end-of-file test and read record until the data ends or an error is raised, and one read
-// record without a test. Every step must agree with a model of the reading rules that holds the
-// whole file and every field in memory; the only errors are "Input past end of file",
+// Arbitrary bytes as mileage.dat, read the ways the results view reads it: a loop of the
+// end-of-file test and a read until the data ends or an error is raised, the read being read
+// record, read figure (the same record without its date) or the two in turn; and one read record
+// or read figure without a test. Every step must agree with a model of the reading rules that
+// holds the whole file and every field in memory; the only errors are "Input past end of file",
 // "Overflow" and "Type mismatch". Each field's compact summary must also read as the field.
 
 #include <unistd.h>
@@ -78,8 +79,12 @@ Step model_read_record(ModelLog& model) {
           model_text_value(*text, TextFieldValue::kMaxLength)};
 }
 
-Step real_read_record(MileageLog& log) {
+// Which read a pass makes.
+enum class Read { kRecord, kFigure, kInTurn };
+
+Step real_read(MileageLog& log, bool whole_record) {
   try {
+    if (!whole_record) return {false, ErrorCode::kDeviceIoError, log.read_figure(), {}};
     const LogRecord record = log.read_record();
     return {false, ErrorCode::kDeviceIoError, record.figure, record.date};
   } catch (const FatalError& error) {
@@ -98,6 +103,41 @@ void check_step(const Step& got, const Step& want, const std::string& data, int 
                  got.code == ErrorCode::kOverflow || got.code == ErrorCode::kTypeMismatch,
              detail());
   FUZZ_CHECK(same(got, want), detail());
+}
+
+// One pass: open, then the end-of-file test and a read until either ends it, then close.
+void loop_pass(MileageLog& log, const std::string& bytes, Read read) {
+  ModelLog model(bytes);
+  log.open_for_reading();
+  for (int index = 0;; ++index) {
+    const bool want_end = model.end_of_file();
+    const bool got_end = log.end_of_file();
+    FUZZ_CHECK(got_end == want_end, "end-of-file test at record " + std::to_string(index) +
+                                        " of " + printable(bytes.substr(0, 200)));
+    if (got_end) {
+      log.close();
+      return;
+    }
+    // Every record consumes at least one byte, so the loop ends.
+    FUZZ_CHECK(static_cast<std::size_t>(index) <= bytes.size(), "more records than bytes");
+    const bool whole_record = read == Read::kRecord || (read == Read::kInTurn && index % 2 == 0);
+    Step want = model_read_record(model);
+    if (!whole_record) want.date.clear();
+    const Step got = real_read(log, whole_record);
+    check_step(got, want, bytes, index);
+    if (got.raised) return;  // the read closed the log before raising
+  }
+}
+
+// The pass for the first record alone: one read without a test.
+void first_record_pass(MileageLog& log, const std::string& bytes, bool whole_record) {
+  ModelLog model(bytes);
+  log.open_for_reading();
+  Step want = model_read_record(model);
+  if (!whole_record) want.date.clear();
+  const Step got = real_read(log, whole_record);
+  check_step(got, want, bytes, 0);
+  log.close();
 }
 
 void write_log(const std::string& data) {
@@ -141,35 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessHost host;
   MileageLog log(host);
 
-  // The passes that count and draw: end-of-file test, then read record, until either ends it.
-  {
-    ModelLog model(bytes);
-    log.open_for_reading();
-    for (int index = 0;; ++index) {
-      const bool want_end = model.end_of_file();
-      const bool got_end = log.end_of_file();
-      FUZZ_CHECK(got_end == want_end, "end-of-file test at record " + std::to_string(index) +
-                                          " of " + printable(bytes.substr(0, 200)));
-      if (got_end) {
-        log.close();
-        break;
-      }
-      // Every record consumes at least one byte, so the loop ends.
-      FUZZ_CHECK(static_cast<std::size_t>(index) <= size, "more records than bytes");
-      const Step want = model_read_record(model);
-      const Step got = real_read_record(log);
-      check_step(got, want, bytes, index);
-      if (got.raised) break;  // read record closed the log before raising
-    }
-  }
-  // The pass for the first record alone: read record without a test.
-  {
-    ModelLog model(bytes);
-    log.open_for_reading();
-    const Step want = model_read_record(model);
-    const Step got = real_read_record(log);
-    check_step(got, want, bytes, 0);
-    log.close();
-  }
+  loop_pass(log, bytes, Read::kRecord);
+  loop_pass(log, bytes, Read::kFigure);
+  loop_pass(log, bytes, Read::kInTurn);
+  first_record_pass(log, bytes, true);
+  first_record_pass(log, bytes, false);
   return 0;
 }
