@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,9 +75,17 @@ class LogDirectory {
       out << (20 + (i * 7919) % 2000 / 100.0) << ",\"12-22-2026\"\r\n";
     }
   }
-  // Puts the log back as it was before a run appended to it.
-  void reset() const { fs::copy_file(dir_ / "mileage.seed", dir_ / "mileage.dat",
-                                     fs::copy_options::overwrite_existing); }
+  // Puts the log back as it was before a run appended to it, and on the disk as a log is when a
+  // run starts: otherwise the append's flush to the medium would write back the whole copy
+  // just made, which no run of the program ever does.
+  void reset() const {
+    fs::copy_file(dir_ / "mileage.seed", dir_ / "mileage.dat", fs::copy_options::overwrite_existing);
+    const int fd = ::open((dir_ / "mileage.dat").c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
   const fs::path& path() const { return dir_; }
 
  private:

@@ -125,6 +125,20 @@ void take_line_end_or_tail(LogByteSource& bytes) {
 
 }  // namespace
 
+bool read_plain_record_figure(LogByteSource& bytes, float& figure) {
+  const std::span<const std::uint8_t> buffered = bytes.buffered();
+  NumberReading number;
+  const std::size_t number_length = read_plain_number_field(buffered, number);
+  if (number_length == 0) return false;
+  std::span<const std::uint8_t> text;
+  const std::size_t text_length = find_plain_quoted_field(buffered.subspan(number_length), text);
+  if (text_length == 0) return false;
+  bytes.skip(number_length + text_length);
+  take_line_end_or_tail(bytes);
+  figure = number.value;
+  return true;
+}
+
 NumberReading read_number_value(LogByteSource& bytes) {
   NumberReading reading;
   if (const std::size_t length = read_plain_number_field(bytes.buffered(), reading)) {
@@ -176,8 +190,17 @@ void skip_text_field(LogByteSource& bytes) {
     take_line_end_or_tail(bytes);
     return;
   }
-  std::string unused;
-  read_text_field(bytes, unused);
+  // The same collection with a sink that keeps nothing: which bytes are taken, and where the
+  // data may end, do not depend on what is kept.
+  struct Discarded {
+    void append(char) {}
+  } discarded;
+  const std::uint8_t first = first_byte(bytes);
+  if (first == kQuote) {
+    collect_quoted(bytes, discarded);
+  } else {
+    collect_plain(bytes, FieldKind::kText, first, discarded);
+  }
 }
 
 }  // namespace tankora

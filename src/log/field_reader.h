@@ -20,6 +20,13 @@ NumberFieldText read_number_field(LogByteSource& bytes);
 // plain shape that lies whole in the buffer, the usual `29.5,`, is read there in one go.
 NumberReading read_number_value(LogByteSource& bytes);
 
+// A whole record of the usual shape lying in the buffer, such as `29.5,"12-21-1998"` CR LF, read
+// in one go: sets figure and takes the bytes as the two field readers take them. Gives false,
+// and takes nothing, for any other record, which the field readers then read. (A flag and an
+// out parameter rather than an optional: an optional float comes back through memory in two
+// pieces read as one, which stalls every record.)
+bool read_plain_record_figure(LogByteSource& bytes, float& figure);
+
 // A text field: between double quotes when the first byte after the blanks is one, otherwise
 // up to a comma, a CR (with its LF) or the end of the data. Returns its value, or puts it into
 // value (which saves a record a copy of its date).

@@ -191,7 +191,9 @@ LogRecord MileageLog::read_record() {
 float MileageLog::read_figure() {
   Open& open = reading();
   try {
-    const float figure = read_figure_field(open);
+    float figure = 0;
+    if (read_plain_record_figure(open.bytes, figure)) return figure;
+    figure = read_figure_field(open);
     skip_text_field(open.bytes);
     return figure;
   } catch (...) {

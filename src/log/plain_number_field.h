@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "runtime/decimal_to_single.h"
@@ -74,7 +75,9 @@ inline std::size_t read_plain_number_field(std::span<const std::uint8_t> bytes,
   float value = 0;
   // No digit at all ("", "-", "."): the number reading gives 0.
   if (digits > 0) {
-    const SingleConversion converted = decimal_to_single(significand, -decimals);
+    const std::optional<float> quick = short_decimal_to_single(significand, -decimals);
+    const SingleConversion converted =
+        quick ? SingleConversion{*quick, false} : decimal_to_single_exact(significand, -decimals);
     // Never met with 18 digits or fewer; the general reader reports it should it be.
     if (converted.overflow) return 0;
     value = negative ? -converted.value : converted.value;

@@ -105,7 +105,14 @@ void Surface::draw_line(SinglePoint first, SinglePoint second, int colour) {
   require_graphics_mode();
   const PixelPoint from = to_pixel(first);
   const PixelPoint to = to_pixel(second);
-  move_last_point(to, second);
+  // What move_last_point(to, second) does, assigned in place: the optional argument it takes
+  // would be built in memory and read back at once for every segment of the trend line.
+  last_point_ = to;
+  if (window_) {
+    last_world_point_ = second;
+  } else {
+    last_world_point_.reset();
+  }
   draw_line_pixels(from, to, colour);
 }
 

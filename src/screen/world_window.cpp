@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "runtime/fatal_error.h"
 #include "screen/pixel_rounding.h"
@@ -22,19 +21,27 @@ constexpr double kQuickRange = 0x1p28;
 // round to the same pixel.
 constexpr double kHalfMargin = 0x1p-20;
 
-// offset x scale rounded to a pixel when double arithmetic can tell which one the extended
-// product gives; nothing otherwise. Mapping into the window's doubles this way avoids the
-// extended arithmetic's trips through memory, which cost more than the rest of a segment.
-std::optional<std::int16_t> quick_pixel(double offset, double scale) {
+// Sets pixel to offset x scale rounded when double arithmetic can tell which pixel the
+// extended product gives, and says whether it could. Mapping in the window's doubles this way
+// avoids the extended arithmetic's trips through memory, which cost more than the rest of a
+// segment.
+bool quick_pixel(double offset, double scale, std::int16_t& pixel) {
   const double product = offset * scale;
-  if (!(product > -kQuickRange && product < kQuickRange)) return std::nullopt;  // also NaN
+  if (!(product > -kQuickRange && product < kQuickRange)) return false;  // also NaN
   // Truncation toward zero whatever the rounding mode; the fraction left is exact.
   const auto whole = static_cast<std::int32_t>(product);
   const double fraction = product - whole;
   const double past_half = std::fabs(fraction) - 0.5;
-  if (std::fabs(past_half) <= kHalfMargin) return std::nullopt;
+  if (std::fabs(past_half) <= kHalfMargin) return false;
   const std::int32_t rounded = past_half < 0 ? whole : product > 0 ? whole + 1 : whole - 1;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(rounded)));
+  pixel = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(rounded)));
+  return true;
+}
+
+// The extended product for the points quick_pixel leaves, kept out of line so that the quick
+// path holds no value in the extended registers.
+[[gnu::noinline]] PixelPoint extended_pixel(const WorldWindow& window, SinglePoint world) {
+  return window.to_pixel(static_cast<long double>(world.x), static_cast<long double>(world.y));
 }
 
 }  // namespace
@@ -72,11 +79,11 @@ PixelPoint WorldWindow::to_pixel(SinglePoint world) const {
   if (has_last_ && std::bit_cast<std::uint64_t>(world) == std::bit_cast<std::uint64_t>(last_world_)) {
     return last_pixel_;
   }
-  const std::optional<std::int16_t> x = quick_pixel(static_cast<double>(world.x) - x_min_, scale_x_);
-  const std::optional<std::int16_t> y = quick_pixel(y_max_ - static_cast<double>(world.y), scale_y_);
-  const PixelPoint pixel =
-      x && y ? PixelPoint{*x, *y}
-             : to_pixel(static_cast<long double>(world.x), static_cast<long double>(world.y));
+  PixelPoint pixel;
+  if (!quick_pixel(static_cast<double>(world.x) - x_min_, scale_x_, pixel.x) ||
+      !quick_pixel(y_max_ - static_cast<double>(world.y), scale_y_, pixel.y)) {
+    pixel = extended_pixel(*this, world);
+  }
   last_world_ = world;
   last_pixel_ = pixel;
   has_last_ = true;
