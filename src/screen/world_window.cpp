@@ -31,9 +31,10 @@ bool quick_pixel(double offset, double scale, std::int16_t& pixel) {
   // Truncation toward zero whatever the rounding mode; the fraction left is exact.
   const auto whole = static_cast<std::int32_t>(product);
   const double fraction = product - whole;
-  const double past_half = std::fabs(fraction) - 0.5;
-  if (std::fabs(past_half) <= kHalfMargin) return false;
-  const std::int32_t rounded = past_half < 0 ? whole : product > 0 ? whole + 1 : whole - 1;
+  if (std::fabs(std::fabs(fraction) - 0.5) <= kHalfMargin) return false;
+  // Written without branches: which way a coordinate rounds is as good as random.
+  const std::int32_t rounded =
+      whole + static_cast<std::int32_t>(fraction > 0.5) - static_cast<std::int32_t>(fraction < -0.5);
   pixel = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(rounded)));
   return true;
 }
