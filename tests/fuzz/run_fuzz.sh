@@ -52,6 +52,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 export UBSAN_OPTIONS=print_stacktrace=1
+# The log target's private working directories go in here too, and with it at the end.
+mkdir -p "$work/tmp"
+export TMPDIR=$work/tmp
 for name in "${names[@]}"; do
   mkdir -p "$work/$name/corpus"
   cp -- "$src/tests/fuzz/corpus/$name"/* "$work/$name/corpus/"
