@@ -61,7 +61,7 @@ depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 for library in libc6 libstdc++6; do
   grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
-if ldd "$program" | grep -q 'libSDL2'; then
+if ldd "$program" | grep 'libSDL2' >/dev/null; then
   grep -qx 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks libsdl2-2.0-0: $(field Depends)"
 else
   echo "note: the program was built without the window, so no SDL2 dependency is expected"

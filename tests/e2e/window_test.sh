@@ -31,7 +31,7 @@ for tool in Xvfb xdotool xwd python3 ldd; do
 done
 [ -x "$tankora" ] || unavailable "$tankora is not built"
 [ -x "$render" ] || unavailable "$render is not built"
-ldd "$tankora" | grep -q 'libSDL2' || unavailable "the program was built without the window (no SDL2)"
+ldd "$tankora" | grep 'libSDL2' >/dev/null || unavailable "the program was built without the window (no SDL2)"
 
 work=$(mktemp -d)
 keep="$build/e2e-window"
@@ -82,7 +82,8 @@ start_program() {
     2>"$run_dir/stderr" &
   program_pid=$!
   window=""
-  for _ in $(seq 250); do
+  # Up to 15 s: a loaded machine (CI runs tests side by side) can take that long.
+  for _ in $(seq 750); do
     window=$(xdotool search --onlyvisible --name '^Tankora 4\.4$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || break

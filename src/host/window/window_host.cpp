@@ -32,10 +32,12 @@ class WindowHost final : public Host {
       : stdin_redirected_(counts_as_redirected(0)), stdout_redirected_(counts_as_redirected(1)) {}
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
-  ~WindowHost() override {
-    restore_display();
-    SDL_Quit();
-  }
+  // The window is closed, but SDL's X connections are left for the process's end to close.
+  // SDL wakes its own event wait with messages sent on a second connection; one sent while the
+  // window was being destroyed fails on the server, and SDL_Quit would collect that failure
+  // while closing the connection, after putting back the X library's default error handler,
+  // which ends the program with status 1 in place of its own.
+  ~WindowHost() override { restore_display(); }
 
   bool open_display() override {
     if (display_ != nullptr) return true;
