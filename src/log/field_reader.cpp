@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -164,11 +163,8 @@ std::string read_text_field(LogByteSource& bytes) {
 void read_text_field(LogByteSource& bytes, std::string& value) {
   std::span<const std::uint8_t> text;
   if (const std::size_t length = find_plain_quoted_field(bytes.buffered(), text)) {
-    const std::size_t kept = std::min(text.size(), TextFieldValue::kMaxLength);
-    // Sized first and then filled by one copy: assign() copies a short text in a way that
-    // costs more than the scan of the whole record.
-    value.resize(kept);
-    std::memcpy(value.data(), text.data(), kept);
+    value.assign(reinterpret_cast<const char*>(text.data()),
+                 std::min(text.size(), TextFieldValue::kMaxLength));
     bytes.skip(length);
     take_line_end_or_tail(bytes);
     return;

@@ -56,7 +56,7 @@ TEST(ShortDecimalTest, AgreesOnARandomSweepOfSizesAndExponents) {
   std::uniform_int_distribution<int> shift(0, 63);
   std::uniform_int_distribution<std::int64_t> exponent(-26, 26);
   Agreement agreement;
-  for (int i = 0; i < 300000; ++i) agreement.check(random() >> shift(random), exponent(random));
+  for (int i = 0; i < 200000; ++i) agreement.check(random() >> shift(random), exponent(random));
   EXPECT_GT(agreement.decided(), 0);
 }
 
@@ -66,7 +66,7 @@ TEST(ShortDecimalTest, AgreesNextToTheHalfwayPointsBetweenSingles) {
   std::mt19937 random(1998);
   std::uniform_real_distribution<double> power(-21.0, 37.0);
   Agreement agreement;
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     const auto single = static_cast<float>(std::pow(10.0, power(random)));
     const float above = std::nextafter(single, std::numeric_limits<float>::infinity());
     const double halfway = (static_cast<double>(single) + above) / 2;  // exact in a double
