@@ -121,6 +121,21 @@ double baseline_pass(const fs::path& file) {
   return sum;
 }
 
+// The reading alone that the view cannot do without: its three full passes in 512-byte blocks,
+// with nothing parsed. Against the baseline it shows how much of the ratio the block size sets.
+std::size_t block_reads(const fs::path& file) {
+  std::size_t total = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return total;
+    char block[512];
+    ssize_t n;
+    while ((n = ::read(fd, block, sizeof block)) > 0) total += static_cast<std::size_t>(n);
+    ::close(fd);
+  }
+  return total;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // Each iteration times the view and, in the same run, the baseline over the same file.
@@ -129,7 +144,7 @@ void BM_ResultsView(benchmark::State& state) {
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   long peak = 0;
-  double view_seconds = 0, baseline_seconds = 0;
+  double view_seconds = 0, baseline_seconds = 0, block_read_seconds = 0;
   for (auto _ : state) {
     dir.reset();
     tankora::HeadlessHost host;
@@ -147,13 +162,17 @@ void BM_ResultsView(benchmark::State& state) {
 
     for (int pass = 0; pass < 4; ++pass) benchmark::DoNotOptimize(baseline_pass("mileage.dat"));
     const auto baseline_end = Clock::now();
+    benchmark::DoNotOptimize(block_reads("mileage.dat"));
+    const auto reads_end = Clock::now();
 
     const double view = std::chrono::duration<double>(view_end - view_start).count();
     view_seconds += view;
     baseline_seconds += std::chrono::duration<double>(baseline_end - view_end).count();
+    block_read_seconds += std::chrono::duration<double>(reads_end - baseline_end).count();
     state.SetIterationTime(view);
   }
   state.counters["ratio_to_baseline"] = view_seconds / baseline_seconds;
+  state.counters["block_reads_to_baseline"] = block_read_seconds / baseline_seconds;
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   fs::current_path(previous);
 }
