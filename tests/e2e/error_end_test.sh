@@ -9,16 +9,7 @@ program=$1
 # A directory where the log should be: the append fails after the results panel is drawn.
 tmux_start "$program"
 mkdir "$TMUX_WORKDIR/mileage.dat"
-tmux_wait_text 5 32 "Tankora 4.4"
-tmux_keys Space
-tmux_wait_text 8 29 "Choose fuel units"
-tmux_keys g
-tmux_wait_text 12 25 "Miles done ? "
-tmux_type "300"
-tmux_keys Enter
-tmux_wait_text 14 25 "Number of Gallons used? "
-tmux_type "10"
-tmux_keys Enter
+tmux_type_trip g 300 10
 tmux_wait_text 8 1 "Path/File access error in module TANKORA  at address 1000:0050"
 tmux_expect_text 10 1 "Hit any key to return to system"
 tmux_keys x
@@ -44,12 +35,7 @@ tmux_wait_text 8 29 "Choose fuel units"
 tmux_keys g
 tmux_wait_text 23 59 "(Q) to Quit."
 tmux_expect_text 23 4 "30.00"
-tmux_keys q
-tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
-tmux_keys Space
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "exit status $TMUX_EXIT_STATUS, not 0"
-tmux_expect_terminal_restored
+tmux_quit_run
 tmux_cleanup
 
 # Its end ends the program with the report and no key wait.

@@ -13,14 +13,7 @@ program=${1:?usage: package_test.sh PROGRAM BUILD_DIR}
 build=${2:?usage: package_test.sh PROGRAM BUILD_DIR}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
-unavailable() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*" >&2
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+source "$(dirname "$0")/tool_lib.sh"
 
 failures=0
 fail() {

@@ -16,13 +16,7 @@ tmux_keys Enter
 tmux_wait_text 8 29 "Choose fuel units"
 tmux_keys g
 # Both numbers are read from standard input without a key typed.
-tmux_wait_text 21 59 "Press"
-tmux_keys q
-tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
-tmux_keys Enter
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "exit status $TMUX_EXIT_STATUS, not 0"
-tmux_expect_terminal_restored
+tmux_quit_run
 [[ ! -s "$output" ]] || fail "the display went to standard output: $(head -c 80 "$output" | od -c | head -3)"
 grep -q '^30,' "$TMUX_WORKDIR/mileage.dat" || fail "the log does not hold the figure 30: $(cat "$TMUX_WORKDIR/mileage.dat")"
 echo "ok"

@@ -23,6 +23,11 @@
 #   tmux_expect_terminal_restored fail unless the terminal settings after the run equal those
 #                                 before it, the main screen is shown again and the cursor is on
 #   tmux_pane_flag NAME           a tmux pane format flag (alternate_on, cursor_flag, ...)
+#   tmux_type_trip UNIT MILES FUEL
+#                                 from the title to the typed trip: a key, the unit key (g or l),
+#                                 the miles and the fuel, each ended by Enter
+#   tmux_quit_run                 from the quit prompt to the end: q, a key at the farewell; the
+#                                 run must end with status 0 and the terminal restored
 #   fail MESSAGE                  print MESSAGE and the screen, and end the test with status 1
 #
 # Every test gets its own tmux server (a private socket), so tests can run in parallel; the
@@ -182,4 +187,32 @@ tmux_expect_terminal_restored() {
   [[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "the cursor is still hidden"
   # The shell's first line on the main screen is back.
   tmux_wait_text 1 1 "tankora-e2e shell" 2
+}
+
+tmux_type_trip() {
+  local unit=$1 miles=$2 fuel=$3
+  tmux_wait_text 5 32 "Tankora 4.4"
+  tmux_keys Space
+  tmux_wait_text 8 29 "Choose fuel units"
+  tmux_keys "$unit"
+  tmux_wait_text 12 25 "Miles done ? "
+  tmux_type "$miles"
+  tmux_keys Enter
+  if [[ $unit == [gG] ]]; then
+    tmux_wait_text 14 25 "Number of Gallons used? "
+  else
+    tmux_wait_text 14 25 "Number of litres used? "
+  fi
+  tmux_type "$fuel"
+  tmux_keys Enter
+}
+
+tmux_quit_run() {
+  tmux_wait_text 23 59 "(Q) to Quit."
+  tmux_keys q
+  tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
+  tmux_keys Space
+  tmux_wait_exit
+  [[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "exit status $TMUX_EXIT_STATUS, not 0"
+  tmux_expect_terminal_restored
 }

@@ -44,12 +44,7 @@ for unit in g l; do
   else
     tmux_expect_text 23 4 "25.24"
   fi
-  tmux_keys q
-  tmux_wait_text 5 24 "Thanks for using Tankora 4.4"
-  tmux_keys Space
-  tmux_wait_exit
-  [[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "exit status $TMUX_EXIT_STATUS, not 0"
-  tmux_expect_terminal_restored
+  tmux_quit_run
   if [[ $unit == l ]]; then
     grep -q '^25.23608,"' "$TMUX_WORKDIR/mileage.dat" || fail "the litres figure was not logged as 25.23608"
   fi

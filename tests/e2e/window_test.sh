@@ -17,14 +17,7 @@ render=$build/tankora_render
 here=$(cd "$(dirname "$0")" && pwd)
 pictures="$here/window_reduce_screenshot.py"
 
-unavailable() {
-  if [ "${CI:-}" = "true" ]; then
-    echo "FAIL: $*" >&2
-    exit 1
-  fi
-  echo "SKIP: $*"
-  exit 77
-}
+source "$(dirname "$0")/tool_lib.sh"
 
 for tool in Xvfb xdotool xwd python3 ldd; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
