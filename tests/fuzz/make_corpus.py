@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzz targets into corpus/<target>/, drawn from the examples the
-program is specified with. Run it again after changing how a target decodes its input."""
+"""Writes the seed corpora of the fuzz targets into corpus/<target>/, drawn from the worked
+examples of the program's behaviour (the reading table, the picture tables, the drawing edge
+cases). Run it again after changing how a target decodes its input."""
 
 import os
 import shutil
