@@ -151,6 +151,16 @@ void WindowKeyDecoder::hold(HostKey key, Held how, char own_character) {
   held_character_ = own_character;
 }
 
+void WindowKeyDecoder::deliver_unless_text(HostKey key, bool modified,
+                                           std::vector<HostKey>& out) {
+  if (modified) {
+    out.push_back(key);
+    swallow_text_ = true;
+  } else {
+    hold(key, Held::kUnlessText);
+  }
+}
+
 void WindowKeyDecoder::flush(std::vector<HostKey>& out) {
   if (held_ != Held::kNone) out.push_back(held_key_);
   held_ = Held::kNone;
@@ -230,27 +240,15 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
   }
 
   if (const auto pad = keypad_named(s)) {
-    const HostKey key = HostKey::key(*pad, shift, ctrl, alt);
-    if (ctrl || alt) {
-      out.push_back(key);
-      swallow_text_ = true;
-    } else {
-      // With Num Lock on the pad types its digit as text; with it off it sends no text.
-      hold(key, Held::kUnlessText);
-    }
+    // With Num Lock on the pad types its digit as text; with it off it sends no text.
+    deliver_unless_text(HostKey::key(*pad, shift, ctrl, alt), ctrl || alt, out);
     return;
   }
 
   char c = keypad_symbol(s);
   if (c == 0) c = key_character(k);
   if (c == 0) {
-    const HostKey key = HostKey::key(NamedKey::kOther, shift, ctrl, alt);
-    if (ctrl || alt) {
-      out.push_back(key);
-      swallow_text_ = true;
-    } else {
-      hold(key, Held::kUnlessText);
-    }
+    deliver_unless_text(HostKey::key(NamedKey::kOther, shift, ctrl, alt), ctrl || alt, out);
     return;
   }
 

@@ -43,6 +43,9 @@ class WindowKeyDecoder {
   void key_up(const SDL_KeyboardEvent& key, std::vector<HostKey>& out);
   void text(const char* utf8, std::vector<HostKey>& out);
   void hold(HostKey key, Held how, char own_character = 0);
+  // A key with Ctrl or Alt goes out at once and its text is swallowed; without them it waits
+  // for the text SDL may send next, which then stands for it.
+  void deliver_unless_text(HostKey key, bool modified, std::vector<HostKey>& out);
 
   Held held_ = Held::kNone;
   HostKey held_key_;

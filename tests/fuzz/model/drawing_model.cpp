@@ -182,44 +182,34 @@ Outcome ModelSurface::set_up_display(int mode) {
   return std::nullopt;
 }
 
-Outcome ModelSurface::line(Point a, Point b, int colour) {
+// Both end points mapped (integers or singles); the last point becomes the second; then the
+// line or the box is drawn.
+Outcome ModelSurface::two_points(long double ax, long double ay, long double bx, long double by,
+                                 bool integers, int colour, bool as_box) {
   if (!graphics_) return ErrorCode::kIllegalFunctionCall;
-  const Mapped p = to_pixel(a.x, a.y, true);
+  const Mapped p = to_pixel(ax, ay, integers);
   if (p.error) return p.error;
-  const Mapped q = to_pixel(b.x, b.y, true);
+  const Mapped q = to_pixel(bx, by, integers);
   if (q.error) return q.error;
   last_ = q.point;
-  return draw_line(p.point, q.point, (colour & 0xFF) != 0);
+  const bool on = (colour & 0xFF) != 0;
+  return as_box ? draw_box(p.point, q.point, on) : draw_line(p.point, q.point, on);
+}
+
+Outcome ModelSurface::line(Point a, Point b, int colour) {
+  return two_points(a.x, a.y, b.x, b.y, true, colour, false);
 }
 
 Outcome ModelSurface::line(float ax, float ay, float bx, float by, int colour) {
-  if (!graphics_) return ErrorCode::kIllegalFunctionCall;
-  const Mapped p = to_pixel(ax, ay, false);
-  if (p.error) return p.error;
-  const Mapped q = to_pixel(bx, by, false);
-  if (q.error) return q.error;
-  last_ = q.point;
-  return draw_line(p.point, q.point, (colour & 0xFF) != 0);
+  return two_points(ax, ay, bx, by, false, colour, false);
 }
 
 Outcome ModelSurface::box(Point a, Point b, int colour) {
-  if (!graphics_) return ErrorCode::kIllegalFunctionCall;
-  const Mapped p = to_pixel(a.x, a.y, true);
-  if (p.error) return p.error;
-  const Mapped q = to_pixel(b.x, b.y, true);
-  if (q.error) return q.error;
-  last_ = q.point;
-  return draw_box(p.point, q.point, (colour & 0xFF) != 0);
+  return two_points(a.x, a.y, b.x, b.y, true, colour, true);
 }
 
 Outcome ModelSurface::box(float ax, float ay, float bx, float by, int colour) {
-  if (!graphics_) return ErrorCode::kIllegalFunctionCall;
-  const Mapped p = to_pixel(ax, ay, false);
-  if (p.error) return p.error;
-  const Mapped q = to_pixel(bx, by, false);
-  if (q.error) return q.error;
-  last_ = q.point;
-  return draw_box(p.point, q.point, (colour & 0xFF) != 0);
+  return two_points(ax, ay, bx, by, false, colour, true);
 }
 
 Outcome ModelSurface::fill(Point start_point, std::span<const std::uint8_t> tile, long& changed) {

@@ -58,6 +58,8 @@ class ModelSurface {
   };
 
   Mapped to_pixel(long double x, long double y, bool integer_pair) const;
+  Outcome two_points(long double ax, long double ay, long double bx, long double by,
+                     bool integers, int colour, bool as_box);
   Outcome draw_line(Point a, Point b, bool on);
   Outcome draw_box(Point a, Point b, bool on);
   void plot(int x, int y, bool on);
