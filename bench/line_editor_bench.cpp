@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless/headless_host.h"
-#include "runtime/machine.h"
+#include "backends/headless/headless_host.h"
+#include "run/run_state.h"
 #include "screen/line_entry.h"
 
 namespace tankora {

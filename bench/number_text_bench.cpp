@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "log/figure_text.h"
-#include "runtime/number_text.h"
+#include "core/figure_text.h"
+#include "core/number_text.h"
 
 namespace {
 

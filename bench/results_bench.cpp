@@ -21,9 +21,9 @@
 #include <string>
 
 #include "app/results_view.h"
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/mileage_log.h"
-#include "runtime/machine.h"
+#include "run/run_state.h"
 
 namespace {
 

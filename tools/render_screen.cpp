@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/main_routine.h"
-#include "host/headless/headless_host.h"
-#include "host/headless/key_script.h"
-#include "runtime/startup.h"
+#include "backends/headless/headless_host.h"
+#include "backends/headless/key_script.h"
+#include "run/startup.h"
 #include "screen/pbm.h"
 #include "screen/surface.h"
 

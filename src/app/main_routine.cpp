@@ -1,14 +1,14 @@
 #include "app/main_routine.h"
 
-#include "app/call_site.h"
+#include "run/call_site.h"
 #include "app/farewell_view.h"
 #include "app/results_view.h"
 #include "app/statistics_view.h"
 #include "app/title_view.h"
 #include "app/trip_entry.h"
-#include "host/host.h"
+#include "platform/host.h"
 #include "log/mileage_log.h"
-#include "runtime/machine.h"
+#include "run/run_state.h"
 
 namespace tankora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/fill_tile.h"
-#include "runtime/machine.h"
+#include "screen/fill_tile.h"
+#include "run/run_state.h"
 
 namespace tankora {
 namespace {

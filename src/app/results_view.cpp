@@ -3,13 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "app/fill_tile.h"
+#include "screen/fill_tile.h"
 #include "app/panel.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
-#include "runtime/fatal_error.h"
-#include "runtime/machine.h"
-#include "runtime/single.h"
+#include "core/fatal_error.h"
+#include "run/run_state.h"
+#include "core/single.h"
 #include "screen/using_format.h"
 
 namespace tankora {

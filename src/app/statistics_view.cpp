@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "app/placed_text.h"
-#include "runtime/machine.h"
-#include "runtime/single.h"
+#include "run/run_state.h"
+#include "core/single.h"
 #include "screen/using_format.h"
 
 namespace tankora {

@@ -4,7 +4,7 @@
 
 #include "app/panel.h"
 #include "app/placed_text.h"
-#include "runtime/machine.h"
+#include "run/run_state.h"
 
 namespace tankora {
 

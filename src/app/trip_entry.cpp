@@ -5,8 +5,8 @@
 
 #include "app/panel.h"
 #include "app/placed_text.h"
-#include "runtime/machine.h"
-#include "runtime/single.h"
+#include "run/run_state.h"
+#include "core/single.h"
 #include "screen/value_entry.h"
 
 namespace tankora {

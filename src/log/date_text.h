@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "platform/host.h"
 
 namespace tankora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "log/file_layer.h"
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace tankora {
 

@@ -4,7 +4,7 @@
 
 #include "log/log_byte_source.h"
 #include "log/number_field_text.h"
-#include "runtime/number_text.h"
+#include "core/number_text.h"
 
 namespace tankora {
 

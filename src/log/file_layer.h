@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace tankora {
 

@@ -1,6 +1,6 @@
 #include "log/log_byte_source.h"
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace tankora {
 

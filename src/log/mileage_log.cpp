@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "platform/host.h"
 #include "log/date_text.h"
 #include "log/field_reader.h"
-#include "log/figure_text.h"
+#include "core/figure_text.h"
 #include "log/file_layer.h"
 #include "log/log_byte_source.h"
 #include "log/open_file.h"
-#include "runtime/fatal_error.h"
-#include "runtime/number_text.h"
+#include "core/fatal_error.h"
+#include "core/number_text.h"
 
 namespace tankora {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
-#include "runtime/decimal_to_single.h"
-#include "runtime/number_text.h"
+#include "core/decimal_to_single.h"
+#include "core/number_text.h"
 
 namespace tankora {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace tankora {
 

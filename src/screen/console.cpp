@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/host.h"
-#include "runtime/fatal_error.h"
+#include "platform/host.h"
+#include "core/fatal_error.h"
 #include "screen/font.h"
 #include "screen/key_wait_map.h"
 #include "screen/surface.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/host_key.h"
+#include "platform/host_key.h"
 
 namespace tankora {
 

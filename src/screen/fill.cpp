@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/surface.h"
 
 namespace tankora {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/host_key.h"
+#include "platform/host_key.h"
 
 namespace tankora {
 

@@ -1,7 +1,7 @@
 #include "screen/line_entry.h"
 
-#include "host/host.h"
-#include "runtime/fatal_error.h"
+#include "platform/host.h"
+#include "core/fatal_error.h"
 #include "screen/console.h"
 #include "screen/editor_keys.h"
 #include "screen/line_editor.h"

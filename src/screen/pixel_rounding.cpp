@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace tankora {
 

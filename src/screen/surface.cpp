@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/clip.h"
 #include "screen/fill.h"
 #include "screen/line.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "runtime/decimal.h"
-#include "runtime/fatal_error.h"
+#include "core/decimal.h"
+#include "core/fatal_error.h"
 #include "screen/console.h"
 
 namespace tankora {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "runtime/fatal_error.h"
-#include "runtime/messages.h"
-#include "runtime/number_text.h"
+#include "core/fatal_error.h"
+#include "core/messages.h"
+#include "core/number_text.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/pixel_rounding.h"
 
 namespace tankora {

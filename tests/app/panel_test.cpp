@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
-#include "runtime/machine.h"
+#include "backends/headless/headless_host.h"
+#include "run/run_state.h"
 #include "support/golden.h"
 
 namespace tankora {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/main_routine.h"
-#include "host/headless/headless_host.h"
-#include "host/headless/key_script.h"
-#include "runtime/end_sequence.h"
-#include "runtime/startup.h"
+#include "backends/headless/headless_host.h"
+#include "backends/headless/key_script.h"
+#include "run/end_sequence.h"
+#include "run/startup.h"
 #include "screen/surface.h"
 #include "support/golden.h"
 #include "support/screen_text.h"

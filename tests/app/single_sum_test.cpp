@@ -10,8 +10,8 @@
 #include <optional>
 #include <random>
 
-#include "runtime/fatal_error.h"
-#include "runtime/single.h"
+#include "core/fatal_error.h"
+#include "core/single.h"
 #include "support/raised_error.h"
 
 namespace tankora {

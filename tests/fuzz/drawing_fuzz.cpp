@@ -17,7 +17,7 @@
 
 #include "fuzz_input.h"
 #include "model/drawing_model.h"
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "log/figure_text.h"
+#include "core/figure_text.h"
 #include "model/decimal_model.h"
-#include "runtime/fatal_error.h"
-#include "runtime/number_text.h"
+#include "core/fatal_error.h"
+#include "core/number_text.h"
 #include "screen/using_format.h"
 
 using namespace tankora;

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "host/headless/headless_host.h"
-#include "runtime/fatal_error.h"
-#include "runtime/machine.h"
+#include "backends/headless/headless_host.h"
+#include "core/fatal_error.h"
+#include "run/run_state.h"
 #include "screen/console.h"
 #include "screen/editor_keys.h"
 #include "screen/font.h"

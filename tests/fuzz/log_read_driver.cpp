@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/log_record.h"
 #include "log/mileage_log.h"
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 
 int main() {
   tankora::HeadlessHost host;

@@ -16,14 +16,14 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/log_record.h"
 #include "log/mileage_log.h"
 #include "log/number_field_text.h"
 #include "log/text_field_value.h"
 #include "model/log_model.h"
-#include "runtime/fatal_error.h"
-#include "runtime/number_text.h"
+#include "core/fatal_error.h"
+#include "core/number_text.h"
 
 using namespace tankora;
 using namespace tankora::fuzz;

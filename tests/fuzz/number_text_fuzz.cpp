@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "log/figure_text.h"
+#include "core/figure_text.h"
 #include "model/number_model.h"
-#include "runtime/number_text.h"
+#include "core/number_text.h"
 
 using namespace tankora;
 using namespace tankora::fuzz;

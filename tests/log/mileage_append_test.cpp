@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/date_text.h"
 #include "log/mileage_log.h"
 #include "log_test_support.h"

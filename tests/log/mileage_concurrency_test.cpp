@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fault_file_layer.h"
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/mileage_log.h"
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "support/temp_dir.h"
 
 namespace tankora {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fault_file_layer.h"
-#include "host/headless/headless_host.h"
+#include "backends/headless/headless_host.h"
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"

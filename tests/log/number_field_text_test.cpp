@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "log_test_support.h"
-#include "runtime/number_text.h"
+#include "core/number_text.h"
 
 namespace tankora {
 namespace {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "log_test_support.h"
-#include "runtime/number_text.h"
+#include "core/number_text.h"
 
 namespace tankora {
 namespace {

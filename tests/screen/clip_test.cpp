@@ -3,7 +3,7 @@
 #include <optional>
 #include <random>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/clip.h"
 #include "screen/line.h"
 #include "screen/surface.h"

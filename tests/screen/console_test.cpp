@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/headless/headless_host.h"
-#include "runtime/fatal_error.h"
+#include "backends/headless/headless_host.h"
+#include "core/fatal_error.h"
 #include "screen/font.h"
 #include "screen/surface.h"
 #include "support/golden.h"

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "app/fill_tile.h"
-#include "runtime/fatal_error.h"
+#include "screen/fill_tile.h"
+#include "core/fatal_error.h"
 #include "screen/fill.h"
 #include "screen/surface.h"
 #include "support/plain_fill.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
 #include "support/entry_screen.h"

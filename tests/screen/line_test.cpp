@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/line.h"
 #include "screen/surface.h"
 #include "support/surface_ascii.h"

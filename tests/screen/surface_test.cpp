@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/pbm.h"
 #include "screen/surface.h"
 #include "support/raised_error.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless/headless_host.h"
-#include "runtime/fatal_error.h"
+#include "backends/headless/headless_host.h"
+#include "core/fatal_error.h"
 #include "screen/console.h"
 #include "screen/surface.h"
 #include "support/screen_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/console.h"
 #include "support/entry_screen.h"
 #include "support/screen_text.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 #include "screen/pixel_rounding.h"
 #include "screen/surface.h"
 #include "screen/world_window.h"

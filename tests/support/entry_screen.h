@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/headless_host.h"
-#include "runtime/machine.h"
+#include "backends/headless/headless_host.h"
+#include "run/run_state.h"
 
 namespace tankora {
 

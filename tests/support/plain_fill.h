@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "app/fill_tile.h"
+#include "screen/fill_tile.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace tankora::testing {
 

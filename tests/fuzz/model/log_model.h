@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/error_code.h"
+#include "core/error_code.h"
 
 namespace tankora::fuzz {
 

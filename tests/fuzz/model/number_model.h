@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "runtime/number_text.h"
+#include "core/number_text.h"
 
 namespace tankora::fuzz {
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "backends/terminal/cell_frame.h"
+#include "screen/font.h"
+
+namespace tankora {
+
+class Surface;
+
+// Recognises what the program drew in a text cell from its 64 pixels. A cell equal to a glyph of
+// the font shows that character (a blank cell a space); equal to an inverted glyph, the character
+// in reverse video; equal to a glyph whose lower four rows are inverted, the character underlined.
+// Any other cell shows the block, shade or box-drawing symbol whose shape differs from it in the
+// fewest pixels, in reverse video where the inverted shape is nearer. Ties go to the plain form
+// and then to the symbol listed first.
+class CellMatcher {
+ public:
+  using GlyphOf = const Glyph& (*)(std::uint8_t code);
+  using UnicodeOf = char32_t (*)(std::uint8_t code);
+
+  // Builds the glyph lookup once from the font's 256 glyphs and their Unicode equivalents.
+  CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of);
+
+  Cell match(CellPixels pixels) const;
+  // The terminal cells of the whole text grid.
+  CellFrame frame_of(const Surface& surface) const;
+
+  static CellPixels pixels_of(const Glyph& glyph);
+
+ private:
+  Cell nearest_symbol(CellPixels pixels) const;
+
+  std::unordered_map<CellPixels, Cell> glyphs_;
+  // Cells that matched no glyph keep their nearest symbol: the same few shapes (fill, frame
+  // lines) recur on every frame. Bounded so that odd pictures cannot grow it without end.
+  mutable std::unordered_map<CellPixels, Cell> nearest_;
+};
+
+}  // namespace tankora

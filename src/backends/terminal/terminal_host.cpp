@@ -1,0 +1,210 @@
+#include "backends/terminal/terminal_host.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "backends/terminal/terminal_session.h"
+#include "screen/font.h"
+#include "screen/surface.h"
+
+namespace tankora {
+namespace {
+
+constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
+
+}  // namespace
+
+std::unique_ptr<Host> make_terminal_host() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (!::isatty(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<TerminalHost>(fd);
+}
+
+TerminalHost::TerminalHost(int tty_fd)
+    : fd_(tty_fd),
+      modes_(TtyModes::capture(tty_fd)),
+      decoder_(code_of),
+      matcher_(glyph, unicode_of) {}
+
+TerminalHost::~TerminalHost() {
+  restore_display();
+  ::close(fd_);
+}
+
+bool TerminalHost::open_display() {
+  if (display_open_) return true;
+  if (!modes_ || !begin_terminal_session(*modes_)) return false;
+  display_open_ = true;
+  update_size();
+  writer_.forget_screen();
+  notice_shown_ = false;
+  redraw_pending_ = true;
+  return true;
+}
+
+void TerminalHost::present(const Surface& surface) {
+  if (!display_open_) return;
+  serve_redraw_requests();
+  if (presented_ && surface.version() == presented_version_ && !redraw_pending_) return;
+  frame_ = matcher_.frame_of(surface);
+  presented_version_ = surface.version();
+  presented_ = true;
+  show();
+}
+
+void TerminalHost::show() {
+  const bool redraw = redraw_pending_;
+  redraw_pending_ = false;
+  if (too_small()) {
+    if (notice_shown_ && !redraw) return;  // keys still work; the notice stays as it is
+    // Cut into lines as wide as the terminal, so that even a very narrow one shows all of it.
+    std::string notice = "\x1b[m\x1b[2J";
+    const auto width = static_cast<std::size_t>(columns_);
+    for (std::size_t at = 0, line = 1; at < kNotice.size() && line <= static_cast<std::size_t>(rows_);
+         at += width, ++line) {
+      notice += "\x1b[" + std::to_string(line) + ";1H";
+      notice += kNotice.substr(at, width);
+    }
+    write_to_terminal(notice);
+    notice_shown_ = true;
+    writer_.forget_screen();
+    return;
+  }
+  if (notice_shown_) {
+    notice_shown_ = false;
+    writer_.forget_screen();
+  }
+  const std::string bytes = writer_.write(frame_);
+  if (!bytes.empty()) write_to_terminal(bytes);
+}
+
+void TerminalHost::write_to_terminal(std::string_view bytes) {
+  SessionSignalBlock hold;
+  write_fully(fd_, bytes);
+}
+
+void TerminalHost::update_size() {
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    // A terminal that does not tell its size is taken to be the classic one.
+    columns_ = kNeededColumns;
+    rows_ = kNeededRows;
+  }
+}
+
+void TerminalHost::serve_redraw_requests() {
+  if (!take_redraw_request()) return;
+  update_size();
+  writer_.forget_screen();
+  redraw_pending_ = true;
+}
+
+TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {terminal_wakeup_fd(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+  const int ready = ::poll(fds, count, timeout_ms);
+  if (ready < 0) return errno == EINTR ? Input::kWoken : Input::kGone;
+  if (ready == 0) return Input::kTimeout;
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+    return read_available() ? Input::kBytes : Input::kGone;
+  }
+  return Input::kWoken;
+}
+
+bool TerminalHost::read_available() {
+  char buffer[512];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+HostKey TerminalHost::next_key() {
+  for (;;) {
+    if (std::optional<HostKey> key = decoder_.take()) return *key;
+    serve_redraw_requests();
+    if (redraw_pending_ && display_open_ && presented_) show();
+    const int timeout =
+        decoder_.awaiting_more() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
+    switch (wait_for_input(timeout)) {
+      case Input::kTimeout: decoder_.timeout_elapsed(); break;
+      case Input::kGone: throw DisplayClosed{};
+      case Input::kBytes:
+      case Input::kWoken: break;
+    }
+  }
+}
+
+bool TerminalHost::key_waiting() {
+  if (decoder_.has_key()) return true;
+  pollfd fd{fd_, POLLIN, 0};
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && read_available()) {
+    if (decoder_.has_key()) return true;
+  }
+  // Held bytes are a key whose last bytes are still on their way (or a lone Esc).
+  return decoder_.has_key() || decoder_.awaiting_more();
+}
+
+void TerminalHost::discard_keys() {
+  ::tcflush(fd_, TCIFLUSH);
+  pollfd fd{fd_, POLLIN, 0};
+  char buffer[512];
+  while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && ::read(fd_, buffer, sizeof buffer) > 0) {
+  }
+  decoder_.clear();
+}
+
+void TerminalHost::bell() { write_to_terminal("\a"); }
+
+CalendarDate TerminalHost::today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (::localtime_r(&now, &local) == nullptr) return CalendarDate{};
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool TerminalHost::stdin_redirected() const { return !::isatty(STDIN_FILENO); }
+bool TerminalHost::stdout_redirected() const { return !::isatty(STDOUT_FILENO); }
+
+std::optional<std::uint8_t> TerminalHost::read_stdin_byte() {
+  for (;;) {
+    std::uint8_t byte = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
+}
+
+void TerminalHost::pause_briefly() {
+  timespec rest{0, 50'000'000};
+  while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
+
+void TerminalHost::restore_display() {
+  if (!display_open_) return;
+  display_open_ = false;
+  end_terminal_session();
+}
+
+void TerminalHost::write_stderr(const char* text) {
+  write_fully(STDERR_FILENO, std::string_view(text, std::strlen(text)));
+}
+
+}  // namespace tankora

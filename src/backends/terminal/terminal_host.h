@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/host.h"
+#include "backends/terminal/cell_frame.h"
+#include "backends/terminal/cell_matcher.h"
+#include "backends/terminal/frame_writer.h"
+#include "backends/terminal/key_decoder.h"
+#include "backends/terminal/tty_modes.h"
+
+namespace tankora {
+
+// The terminal host: the controlling terminal (/dev/tty) shows the text grid cell for cell and
+// delivers the keys; standard input and output stay free to be redirected. Nothing when the
+// process has no controlling terminal.
+std::unique_ptr<Host> make_terminal_host();
+
+// Terminals of at least this size show the picture; smaller ones a notice asking for more room.
+inline constexpr int kNeededColumns = kFrameColumns;
+inline constexpr int kNeededRows = kFrameRows;
+
+class TerminalHost final : public Host {
+ public:
+  // Takes over an open terminal device, which it closes at the end; the settings it has now are
+  // the ones given back. Tests pass a pseudo-terminal here.
+  explicit TerminalHost(int tty_fd);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  bool open_display() override;
+  void present(const Surface& surface) override;
+  // Throws DisplayClosed when the terminal hangs up: there is nobody left to press a key.
+  HostKey next_key() override;
+  bool key_waiting() override;
+  void discard_keys() override;
+  void bell() override;
+  CalendarDate today() override;
+
+  bool stdin_redirected() const override;
+  bool stdout_redirected() const override;
+  std::optional<std::uint8_t> read_stdin_byte() override;
+
+  void pause_briefly() override;
+  void restore_display() override;
+  void write_stderr(const char* text) override;
+
+ private:
+  enum class Input : std::uint8_t { kBytes, kTimeout, kWoken, kGone };
+
+  // Waits up to timeout_ms (-1: without limit) for key bytes or a redraw request.
+  Input wait_for_input(int timeout_ms);
+  // Reads what the terminal has; false when it has hung up.
+  bool read_available();
+  void serve_redraw_requests();
+  void update_size();
+  bool too_small() const { return columns_ < kNeededColumns || rows_ < kNeededRows; }
+  // Brings the terminal to the last presented frame, or to the notice when it is too small.
+  void show();
+  void write_to_terminal(std::string_view bytes);
+
+  int fd_;
+  std::optional<TtyModes> modes_;
+  KeyDecoder decoder_;
+  CellMatcher matcher_;
+  FrameWriter writer_;
+  CellFrame frame_{};
+  std::uint64_t presented_version_ = 0;
+  bool presented_ = false;
+  bool display_open_ = false;
+  bool redraw_pending_ = false;
+  bool notice_shown_ = false;
+  int rows_ = 0;
+  int columns_ = 0;
+};
+
+}  // namespace tankora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <signal.h>
+
+#include "backends/terminal/tty_modes.h"
+
+namespace tankora {
+
+// The terminal display as the whole process sees it. Signals reach the process, not an object,
+// so the handlers find the modes to restore here; this is the one piece of process-wide state of
+// the terminal backend, and at most one session is open at a time.
+//
+// While a session is open:
+//  - SIGTERM, SIGHUP, SIGQUIT and SIGINT give the terminal back and end the process by the
+//    signal's default action;
+//  - SIGTSTP gives the terminal back and stops; SIGCONT re-enters raw mode and asks for a redraw;
+//  - SIGWINCH asks for a redraw;
+//  - exit() and std::terminate give the terminal back as well.
+
+// Installs the handlers and enters raw mode and the program's screen. False, with nothing
+// changed, when the terminal refuses raw mode or the wake-up pipe cannot be made. `modes` must
+// stay alive until end_terminal_session().
+bool begin_terminal_session(const TtyModes& modes);
+// Gives the terminal back and restores the handlers that were there before. Safe to repeat.
+void end_terminal_session();
+
+// Readable while a redraw request is pending, for the key wait's poll; -1 with no session.
+int terminal_wakeup_fd();
+// True once after each batch of redraw requests (resize, return from a stop); empties the pipe.
+bool take_redraw_request();
+
+// Holds the session's signals back while it lives, so that no handler's bytes land in the middle
+// of a frame's escape sequences.
+class SessionSignalBlock {
+ public:
+  SessionSignalBlock();
+  ~SessionSignalBlock();
+  SessionSignalBlock(const SessionSignalBlock&) = delete;
+  SessionSignalBlock& operator=(const SessionSignalBlock&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace tankora

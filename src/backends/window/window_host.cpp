@@ -1,0 +1,225 @@
+#include "backends/window/window_host.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "backends/system/standard_streams.h"
+#include "backends/window/window_bell.h"
+#include "backends/window/window_display.h"
+#include "backends/window/window_keys.h"
+
+namespace tankora {
+namespace {
+
+constexpr const char* kTitle = "Tankora 4.4";
+constexpr Uint32 kPauseMilliseconds = 50;
+
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+class WindowHost final : public Host {
+ public:
+  WindowHost()
+      : stdin_redirected_(counts_as_redirected(0)), stdout_redirected_(counts_as_redirected(1)) {}
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+  // The window is closed, but SDL's X connections are left for the process's end to close.
+  // SDL wakes its own event wait with messages sent on a second connection; one sent while the
+  // window was being destroyed fails on the server, and SDL_Quit would collect that failure
+  // while closing the connection, after putting back the X library's default error handler,
+  // which ends the program with status 1 in place of its own.
+  ~WindowHost() override { restore_display(); }
+
+  bool open_display() override {
+    if (display_ != nullptr) return true;
+    display_ = WindowDisplay::open(kTitle);
+    closed_ = display_ == nullptr;
+    return display_ != nullptr;
+  }
+
+  void present(const Surface& surface) override {
+    if (display_ != nullptr) display_->show(surface);
+  }
+
+  HostKey next_key() override {
+    for (;;) {
+      take_events();
+      if (!keys_.empty()) {
+        const HostKey key = keys_.front();
+        keys_.pop_front();
+        return key;
+      }
+      if (closed_ || display_ == nullptr) throw DisplayClosed{};
+      display_->draw_if_needed();
+      bell_.close_when_done();
+      // Blocks in the event wait: no polling while nothing happens. The only time limit is the
+      // end of a bell tone, after which its audio device is closed.
+      SDL_Event event;
+      const int bell_left = bell_.milliseconds_left();
+      const int got = bell_left >= 0 ? SDL_WaitEventTimeout(&event, bell_left)
+                                     : SDL_WaitEvent(&event);
+      if (got != 0) {
+        handle(event);
+      } else if (bell_left < 0) {
+        // The event wait itself failed; nothing more can arrive.
+        close_window();
+      }
+    }
+  }
+
+  bool key_waiting() override {
+    take_events();
+    // A closed window counts as a key, so that the caller's next key wait ends the run.
+    return !keys_.empty() || closed_;
+  }
+
+  void discard_keys() override {
+    take_events();
+    keys_.clear();
+  }
+
+  void bell() override { bell_.ring(); }
+
+  CalendarDate today() override {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return CalendarDate{};
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  }
+
+  bool stdin_redirected() const override { return stdin_redirected_; }
+  bool stdout_redirected() const override { return stdout_redirected_; }
+
+  std::optional<std::uint8_t> read_stdin_byte() override {
+    unsigned char byte = 0;
+    for (;;) {
+      const ssize_t n = read(0, &byte, 1);
+      if (n == 1) return byte;
+      if (n < 0 && errno == EINTR) continue;
+      return std::nullopt;
+    }
+  }
+
+  void pause_briefly() override { SDL_Delay(kPauseMilliseconds); }
+
+  void restore_display() override {
+    if (display_ != nullptr) SDL_StopTextInput();
+    display_.reset();
+    bell_.close();
+  }
+
+  void write_stderr(const char* text) override {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+      const ssize_t n = write(2, text, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      text += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+
+ private:
+  // Moves every event SDL has into the key queue, then ends the burst so that a key-down whose
+  // text did not come is delivered.
+  void take_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event);
+    decoder_.flush(decoded_);
+    move_decoded();
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        close_window();
+        break;
+      case SDL_WINDOWEVENT:
+        window_event(event.window);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (display_ != nullptr) display_->textures_lost();
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+        if (!closed_) decoder_.feed(event, decoded_);
+        move_decoded();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        close_window();
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        decoder_.focus_lost(decoded_);
+        move_decoded();
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        if (display_ != nullptr) display_->mark_damaged();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void move_decoded() {
+    keys_.insert(keys_.end(), decoded_.begin(), decoded_.end());
+    decoded_.clear();
+  }
+
+  // The user closed the window: it goes at once, and keys typed before no longer count.
+  void close_window() {
+    closed_ = true;
+    keys_.clear();
+    restore_display();
+  }
+
+  const bool stdin_redirected_;
+  const bool stdout_redirected_;
+  std::unique_ptr<WindowDisplay> display_;
+  WindowBell bell_;
+  WindowKeyDecoder decoder_;
+  std::vector<HostKey> decoded_;
+  std::deque<HostKey> keys_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_window_host() {
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) return nullptr;
+  // The program's own break handling decides what Ctrl-C does; SDL must not turn signals into
+  // quit events. The screen saver may run while the program waits for a key.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<WindowHost>();
+}
+
+}  // namespace tankora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "core/fatal_error.h"
+
+namespace tankora {
+
+// Every call the main routine makes has a fixed error location: one segment for the routine and
+// one offset per call, so a report always names the same address for the same failing step.
+inline constexpr std::uint16_t kMainSegment = 0x1000;
+
+// Runs one call of the main routine; an error raised inside it gets this call's location.
+template <typename Call>
+decltype(auto) at_call_site(std::uint16_t offset, Call&& call) {
+  try {
+    return std::forward<Call>(call)();
+  } catch (FatalError& error) {
+    error.set_location(ErrorLocation{kMainSegment, offset});
+    throw;
+  }
+}
+
+}  // namespace tankora

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "backends/terminal/cell_matcher.h"
+#include "backends/terminal/frame_writer.h"
+#include "screen/font.h"
+#include "screen/surface.h"
+
+namespace tankora {
+namespace {
+
+// Draws text into cells the way the console does: each glyph replaces its whole cell.
+void put_text(Surface& surface, int row, int column, std::string_view text) {
+  for (char c : text) {
+    const Glyph& g = glyph(static_cast<std::uint8_t>(c));
+    for (int y = 0; y < 8; ++y) surface.row_bytes((row - 1) * 8 + y)[column - 1] = g[y];
+    ++column;
+  }
+  surface.mark_changed();
+}
+
+// A cell given as eight rows of "#" (set) and "." (clear).
+CellPixels picture(const char* const (&rows)[8]) {
+  CellPixels pixels = 0;
+  for (const char* row : rows) {
+    for (int x = 0; x < 8; ++x) pixels = (pixels << 1) | (row[x] == '#' ? 1 : 0);
+  }
+  return pixels;
+}
+
+class TerminalCells : public ::testing::Test {
+ protected:
+  TerminalCells() { surface_.set_up_display(2); }
+  Surface surface_;
+  CellMatcher matcher_{glyph, unicode_of};
+  FrameWriter writer_;
+};
+
+TEST_F(TerminalCells, WritesOnlyTheCellsThatChanged) {
+  EXPECT_EQ(writer_.write(matcher_.frame_of(surface_)), "\x1b[m\x1b[2J");
+
+  put_text(surface_, 5, 32, "Tankora 4.4");
+  put_text(surface_, 12, 38, "1");
+  surface_.invert_cell_rows(12, 38, 0, 7);  // the line editor's cursor mark
+  put_text(surface_, 14, 49, "2");
+  surface_.invert_cell_rows(14, 49, 4, 7);  // the mark in insert mode
+  surface_.draw_line(PixelPoint{16, 75}, PixelPoint{39, 75});  // pixel row 3 of text row 10
+  surface_.draw_line(PixelPoint{16, 94}, PixelPoint{23, 94});  // pixel row 6 of text row 12
+
+  EXPECT_EQ(writer_.write(matcher_.frame_of(surface_)),
+            "\x1b[5;32HTankora\x1b[5;40H4.4"  // the blank between is blank already
+            "\x1b[10;3H─\x1b[10;4H─\x1b[10;5H─"
+            "\x1b[12;3H⎽"
+            "\x1b[12;38H\x1b[0;7m1"
+            "\x1b[14;49H\x1b[0;4m2"
+            "\x1b[m");
+
+  // Nothing changed: nothing to write.
+  EXPECT_EQ(writer_.write(matcher_.frame_of(surface_)), "");
+
+  // One cell back to blank: that cell alone.
+  put_text(surface_, 5, 40, " ");
+  EXPECT_EQ(writer_.write(matcher_.frame_of(surface_)), "\x1b[5;40H ");
+}
+
+TEST_F(TerminalCells, ForgottenScreenIsClearedAndDrawnAgainInFull) {
+  put_text(surface_, 1, 79, "ab");
+  put_text(surface_, 25, 1, "z");
+  const CellFrame frame = matcher_.frame_of(surface_);
+  const std::string first = writer_.write(frame);
+  writer_.forget_screen();
+  EXPECT_EQ(writer_.write(frame), first);
+  EXPECT_EQ(first, "\x1b[m\x1b[2J\x1b[1;79Hab\x1b[25;1Hz");
+}
+
+struct ShapeCase {
+  const char* name;
+  const char* rows[8];
+  char32_t symbol;
+  CellStyle style;
+};
+
+const ShapeCase kShapes[] = {
+    {"blank", {"........", "........", "........", "........", "........", "........",
+               "........", "........"}, U' ', CellStyle::kPlain},
+    {"one stray pixel stays blank", {"........", "........", "...#....", "........", "........",
+                                     "........", "........", "........"}, U' ', CellStyle::kPlain},
+    {"fill tile", {"#.#.#.#.", "#.#.#.#.", ".#.#.#.#", ".#.#.#.#", "#.#.#.#.", "#.#.#.#.",
+                   ".#.#.#.#", ".#.#.#.#"}, U'▒', CellStyle::kPlain},
+    {"line on the top row", {"########", "........", "........", "........", "........",
+                             "........", "........", "........"}, U'▔', CellStyle::kPlain},
+    {"line on pixel row 6", {"........", "........", "........", "........", "........",
+                             "........", "########", "........"}, U'⎽', CellStyle::kPlain},
+    {"line on the left column", {"#.......", "#.......", "#.......", "#.......", "#.......",
+                                 "#.......", "#.......", "#......."}, U'▏', CellStyle::kPlain},
+    {"line on column 6", {"......#.", "......#.", "......#.", "......#.", "......#.",
+                          "......#.", "......#.", "......#."}, U'▕', CellStyle::kPlain},
+    {"two-pixel line", {"........", "........", "........", "........", "########",
+                        "########", "........", "........"}, U'━', CellStyle::kPlain},
+    {"corner of a box and the box inside it", {"........", "........", "........", "........",
+                                               "....####", "....####", "....##..", "....##.."},
+     U'┏', CellStyle::kPlain},
+    {"light corner off centre", {"........", "........", "........", "........", "........",
+                                 "..######", "..#.....", "..#....."}, U'┌', CellStyle::kPlain},
+    {"a gap of a line in a set cell", {"########", "########", "########", "########",
+                                       "########", "########", "........", "########"},
+     U'⎽', CellStyle::kReverse},
+    {"upper half", {"########", "########", "########", "########", "........", "........",
+                    "........", "........"}, U'▀', CellStyle::kPlain},
+    {"full less one pixel stays full", {"########", "########", "########", "###.####",
+                                        "########", "########", "########", "########"},
+     U'█', CellStyle::kPlain},
+};
+
+TEST_F(TerminalCells, CellsMatchTheNearestSymbol) {
+  for (const ShapeCase& c : kShapes) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(matcher_.match(picture(c.rows)), (Cell{c.symbol, c.style}));
+  }
+}
+
+TEST_F(TerminalCells, EveryPrintableGlyphShowsItsCharacter) {
+  for (int code = 33; code <= 126; ++code) {
+    SCOPED_TRACE(code);
+    const Cell plain = matcher_.match(CellMatcher::pixels_of(glyph(static_cast<std::uint8_t>(code))));
+    EXPECT_EQ(plain, (Cell{static_cast<char32_t>(code), CellStyle::kPlain}));
+    const Cell marked =
+        matcher_.match(~CellMatcher::pixels_of(glyph(static_cast<std::uint8_t>(code))));
+    EXPECT_EQ(marked, (Cell{static_cast<char32_t>(code), CellStyle::kReverse}));
+  }
+  // A fully set cell is the font's full block, whether drawn or the cursor mark on a blank.
+  EXPECT_EQ(matcher_.match(~CellPixels{0}), (Cell{U'█', CellStyle::kPlain}));
+}
+
+}  // namespace
+}  // namespace tankora

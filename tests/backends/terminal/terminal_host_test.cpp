@@ -1,0 +1,204 @@
+#include "backends/terminal/terminal_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "backends/terminal/tty_modes.h"
+#include "screen/font.h"
+#include "screen/surface.h"
+
+namespace tankora {
+namespace {
+
+// A pseudo-terminal: the host talks to its terminal side, the test plays the terminal on the
+// other side, reading what the host writes and typing keys.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    resize(80, 25);
+  }
+  ~PseudoTerminal() { hang_up(); }
+  // Closing the terminal's other side is the terminal going away.
+  void hang_up() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+  bool ok() const { return master_ >= 0 && terminal_ >= 0; }
+  // The terminal side, handed over to the host, which closes it.
+  int take_terminal() { return std::exchange(terminal_, -1); }
+
+  void resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
+                                                static_cast<ssize_t>(bytes.size())); }
+  // Everything the host has written so far.
+  std::string output() {
+    std::string out;
+    pollfd fd{master_, POLLIN, 0};
+    char buffer[4096];
+    while (::poll(&fd, 1, 20) > 0 && (fd.revents & POLLIN)) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int master_ = -1;
+  int terminal_ = -1;
+};
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+void put_text(Surface& surface, int row, int column, std::string_view text) {
+  for (char c : text) {
+    const Glyph& g = glyph(static_cast<std::uint8_t>(c));
+    for (int y = 0; y < 8; ++y) surface.row_bytes((row - 1) * 8 + y)[column - 1] = g[y];
+    ++column;
+  }
+  surface.mark_changed();
+}
+
+TEST(MakeTerminalHost, NoControllingTerminalGivesNoHost) {
+  // A new session has no controlling terminal, so /dev/tty cannot be opened.
+  EXPECT_EXIT(
+      {
+        ::setsid();
+        std::exit(make_terminal_host() == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+class TerminalHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+    terminal_fd_ = pty_.take_terminal();
+    ASSERT_EQ(::tcgetattr(terminal_fd_, &start_), 0);
+    host_ = std::make_unique<TerminalHost>(terminal_fd_);
+    surface_.set_up_display(2);
+  }
+  termios settings() const {
+    termios now{};
+    ::tcgetattr(terminal_fd_, &now);
+    return now;
+  }
+
+  PseudoTerminal pty_;
+  int terminal_fd_ = -1;
+  termios start_{};
+  std::unique_ptr<TerminalHost> host_;
+  Surface surface_;
+};
+
+TEST_F(TerminalHostTest, OpensRawAndGivesEverythingBack) {
+  ASSERT_TRUE(host_->open_display());
+  const termios raw = settings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+  EXPECT_EQ(pty_.output(), TtyModes::kEnterBytes);
+
+  host_->restore_display();
+  EXPECT_TRUE(same_settings(settings(), start_));
+  EXPECT_EQ(pty_.output(), TtyModes::kLeaveBytes);
+  host_->restore_display();  // a second time changes nothing and writes nothing
+  EXPECT_EQ(pty_.output(), "");
+  EXPECT_TRUE(same_settings(settings(), start_));
+}
+
+TEST_F(TerminalHostTest, PresentsChangedFramesOnly) {
+  ASSERT_TRUE(host_->open_display());
+  pty_.output();
+  put_text(surface_, 5, 32, "Tankora 4.4");
+  host_->present(surface_);
+  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[5;32HTankora\x1b[5;40H4.4");
+  host_->present(surface_);
+  EXPECT_EQ(pty_.output(), "");
+  put_text(surface_, 5, 32, "t");
+  host_->present(surface_);
+  EXPECT_EQ(pty_.output(), "\x1b[5;32Ht");
+}
+
+TEST_F(TerminalHostTest, DeliversKeysAndTellsALoneEscByItsTimeout) {
+  ASSERT_TRUE(host_->open_display());
+  EXPECT_FALSE(host_->key_waiting());
+  pty_.type("\x1b[A" "g\x03");
+  EXPECT_TRUE(host_->key_waiting());
+  EXPECT_EQ(host_->next_key(), HostKey::key(NamedKey::kUp));
+  EXPECT_EQ(host_->next_key(), HostKey::character('g'));
+  EXPECT_EQ(host_->next_key(), HostKey::character(3, true));
+
+  pty_.type("\x1b");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host_->next_key(), HostKey::key(NamedKey::kEscape));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, KeyDecoder::kEscapeTimeout);
+
+  pty_.type("abc\x1b[");
+  EXPECT_TRUE(host_->key_waiting());
+  host_->discard_keys();
+  EXPECT_FALSE(host_->key_waiting());
+  pty_.type("z");
+  EXPECT_EQ(host_->next_key(), HostKey::character('z'));
+}
+
+TEST_F(TerminalHostTest, SmallTerminalShowsANoticeAndResizeRedraws) {
+  pty_.resize(40, 10);
+  ASSERT_TRUE(host_->open_display());
+  pty_.output();
+  put_text(surface_, 1, 1, "Hello");
+  host_->present(surface_);
+  const std::string notice = pty_.output();
+  EXPECT_EQ(notice, "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge the terminal to 80 x 25.");
+  EXPECT_EQ(notice.find("Hello"), std::string::npos);
+
+  // Keys still work while the notice is up.
+  pty_.type("k");
+  EXPECT_EQ(host_->next_key(), HostKey::character('k'));
+
+  pty_.resize(80, 25);
+  std::raise(SIGWINCH);
+  pty_.type("x");
+  EXPECT_EQ(host_->next_key(), HostKey::character('x'));
+  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[1;1HHello");
+  host_->present(surface_);
+  EXPECT_EQ(pty_.output(), "");
+}
+
+TEST_F(TerminalHostTest, NarrowTerminalGetsTheNoticeOnSeveralLines) {
+  pty_.resize(16, 5);
+  ASSERT_TRUE(host_->open_display());
+  pty_.output();
+  host_->present(surface_);
+  EXPECT_EQ(pty_.output(),
+            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge t\x1b[2;1Hhe terminal to 8\x1b[3;1H0 x 25.");
+}
+
+TEST_F(TerminalHostTest, HangUpEndsTheKeyWait) {
+  ASSERT_TRUE(host_->open_display());
+  pty_.hang_up();
+  EXPECT_THROW(host_->next_key(), DisplayClosed);
+}
+
+}  // namespace
+}  // namespace tankora

@@ -1,0 +1,146 @@
+#include "run/end_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "run/call_site.h"
+#include "backends/headless/headless_host.h"
+#include "run/run_state.h"
+#include "run/startup.h"
+#include "support/screen_text.h"
+
+namespace tankora {
+namespace {
+
+
+void set_up(Machine& m) {
+  if (!m.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
+  m.surface.set_up_display(2);
+  m.console.clear_screen();
+}
+
+// Types "abc" at row 10, column 5 and fails with "Overflow" from call site 0x0049.
+void overflow_after_text(Machine& m) {
+  set_up(m);
+  m.console.place_cursor(10, 5);
+  m.console.write_text("abc");
+  at_call_site(0x0049, [] { RaiseError(ErrorCode::kOverflow); });
+}
+
+constexpr const char* kOverflowReport = "Overflow in module TANKORA  at address 1000:0049";
+constexpr const char* kHitAnyKey = "Hit any key to return to system";
+
+// Runs the routine until the end sequence waits for its key, and returns the screen then.
+Surface screen_at_final_key_wait(HeadlessHost& host, MainRoutine routine) {
+  EXPECT_THROW(run_program(host, routine), ScriptExhausted);
+  EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
+  return host.screen_when_keys_ran_out().value_or(Surface());
+}
+
+TEST(ErrorReport, LineThenOneEmptyRowThenHitAnyKey) {
+  HeadlessHost host;
+  const Surface screen = screen_at_final_key_wait(host, overflow_after_text);
+  EXPECT_EQ(text_at(screen, 10, 5, 3), "abc");
+  EXPECT_EQ(text_at(screen, 11, 1, 80), std::string(kOverflowReport) + std::string(32, ' '));
+  EXPECT_EQ(text_at(screen, 12, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(text_at(screen, 13, 1, 31), kHitAnyKey);
+  EXPECT_TRUE(screen.graphics_mode()) << "the display stays in graphics mode until the key";
+}
+
+TEST(ErrorReport, AtTheLastRowTheWholeScreenScrolls) {
+  HeadlessHost host;
+  const Surface screen = screen_at_final_key_wait(host, [](Machine& m) {
+    set_up(m);
+    m.console.place_cursor(1, 1);
+    m.console.write_text("top");
+    m.console.place_cursor(25, 1);
+    RaiseError(ErrorCode::kDiskFull);
+  });
+  EXPECT_EQ(text_at(screen, 23, 1, 49), "Disk full in module TANKORA  at address 1000:0000");
+  EXPECT_EQ(text_at(screen, 24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(text_at(screen, 25, 1, 31), kHitAnyKey);
+  EXPECT_EQ(text_at(screen, 1, 1, 3), "   ") << "the top row scrolled away";
+}
+
+TEST(ErrorReport, KeysTypedBeforeThePromptDoNotCount) {
+  HeadlessHost host;
+  host.type("ab");                                // typed ahead, discarded
+  host.press_later(HostKey::character('z'));      // pressed at the prompt
+  EXPECT_EQ(run_program(host, overflow_after_text), kExitError);
+  EXPECT_EQ(host.keys_discarded(), 2);
+  EXPECT_EQ(host.keys_served(), 1);
+  EXPECT_TRUE(host.display_restored());
+  EXPECT_EQ(host.stderr_text(), std::string(kOverflowReport) + "\n");
+}
+
+TEST(ErrorReport, NoKeyWaitWhenStandardInputOrOutputIsRedirected) {
+  for (bool redirect_stdin : {false, true}) {
+    SCOPED_TRACE(redirect_stdin ? "stdin redirected" : "stdout redirected");
+    HeadlessHost host;
+    if (redirect_stdin) host.set_stdin("");
+    else host.set_stdout_redirected(true);
+    // An empty key script would throw if the end sequence waited for a key.
+    EXPECT_EQ(run_program(host, overflow_after_text), kExitError);
+    EXPECT_EQ(host.keys_served(), 0);
+    EXPECT_TRUE(host.display_restored());
+  }
+}
+
+TEST(BreakEnd, BreakRightAfterTheTextThenHitAnyKeyOnTheNextRow) {
+  HeadlessHost host;
+  const Surface screen = screen_at_final_key_wait(host, [](Machine& m) {
+    set_up(m);
+    m.console.place_cursor(12, 25);
+    m.console.write_text("Miles done ? 12");
+    BreakEnd();
+  });
+  EXPECT_EQ(text_at(screen, 12, 25, 22), "Miles done ? 12*Break*");
+  EXPECT_EQ(text_at(screen, 13, 1, 31), kHitAnyKey);
+}
+
+TEST(BreakEnd, DiscardsKeysTypedAheadAndEndsWith130) {
+  HeadlessHost host;
+  host.type("xyz");
+  host.press_later(HostKey::character('k'));
+  EXPECT_EQ(run_program(host, [](Machine& m) { set_up(m); BreakEnd(); }), kExitBreak);
+  EXPECT_EQ(host.keys_discarded(), 3);
+  EXPECT_EQ(host.stderr_text(), "*Break*\n");
+}
+
+TEST(EndStatus, EveryRoadEndsWithItsStatusAndTheDisplayGivenBack) {
+  const struct {
+    const char* name;
+    MainRoutine routine;
+    int status;
+  } cases[] = {
+      {"normal end", [](Machine& m) { set_up(m); EndProgram(); }, kExitNormal},
+      {"error", [](Machine& m) { set_up(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
+      {"break", [](Machine& m) { set_up(m); BreakEnd(); }, kExitBreak},
+      {"window closed", [](Machine& m) { set_up(m); throw DisplayClosed{}; }, kExitBreak},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessHost host;
+    host.press_later(HostKey::character(' '));
+    EXPECT_EQ(run_program(host, c.routine), c.status);
+    EXPECT_TRUE(host.display_restored());
+  }
+}
+
+TEST(EndStatus, NormalEndHasNoMessageAndNoKeyWait) {
+  HeadlessHost host;
+  EXPECT_EQ(run_program(host, [](Machine& m) { set_up(m); EndProgram(); }), kExitNormal);
+  EXPECT_EQ(host.keys_served(), 0);
+  EXPECT_EQ(host.stderr_text(), "");
+}
+
+TEST(EndStatus, NoDisplayReportsOnStandardError) {
+  HeadlessHost host;
+  host.set_display_available(false);
+  EXPECT_EQ(run_program(host, [](Machine& m) { at_call_site(0x0023, [&] { set_up(m); }); }),
+            kExitError);
+  EXPECT_EQ(host.stderr_text(), "Illegal function call in module TANKORA  at address 1000:0023\n");
+  EXPECT_EQ(host.keys_served(), 0);
+}
+
+}  // namespace
+}  // namespace tankora
