@@ -45,7 +45,7 @@ double seconds_since(Clock::time_point start) {
 
 Surface ready_surface() {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   return surface;
 }
 

@@ -34,9 +34,9 @@ double seconds_since(Clock::time_point start) {
 // otherwise each arrives while the editor waits.
 double time_front_insertion(bool ahead) {
   HeadlessHost host;
-  Machine machine(host);
-  machine.surface.set_up_display(2);
-  machine.console.place_cursor(10, 38);
+  RunState run(host, host);
+  run.surface.set_up_display();
+  run.console.place_cursor(10, 38);
   host.type(std::string(kFirstPart, '7')).press(NamedKey::kHome).press(NamedKey::kInsert);
   for (std::size_t i = 0; i < kInsertedAtFront; ++i) {
     const HostKey digit = HostKey::character(static_cast<std::uint8_t>('0' + i % 10));
@@ -48,7 +48,7 @@ double time_front_insertion(bool ahead) {
   }
   host.press_later(HostKey::key(NamedKey::kEnter));
   const Clock::time_point start = Clock::now();
-  const std::string line = edit_line(machine.console);
+  const std::string line = edit_line(run.console);
   const double elapsed = seconds_since(start);
   if (line.size() != kLineLength) std::abort();
   benchmark::DoNotOptimize(line);
@@ -57,14 +57,14 @@ double time_front_insertion(bool ahead) {
 
 double time_write_text() {
   HeadlessHost host;
-  Machine machine(host);
-  machine.surface.set_up_display(2);
-  machine.console.place_cursor(10, 38);
+  RunState run(host, host);
+  run.surface.set_up_display();
+  run.console.place_cursor(10, 38);
   const std::string text(kLineLength, '7');
   const Clock::time_point start = Clock::now();
-  machine.console.write_text(text);
+  run.console.write_text(text);
   const double elapsed = seconds_since(start);
-  benchmark::DoNotOptimize(machine.surface.bytes().data());
+  benchmark::DoNotOptimize(run.surface.bytes().data());
   return elapsed;
 }
 

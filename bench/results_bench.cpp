@@ -148,15 +148,15 @@ void BM_ResultsView(benchmark::State& state) {
   for (auto _ : state) {
     dir.reset();
     tankora::HeadlessHost host;
-    tankora::Machine machine(host);
+    tankora::RunState run(host, host);
     host.open_display();
-    machine.surface.set_up_display(2);
+    run.surface.set_up_display();
     tankora::MileageLog log(host);
     const long before = live_bytes.load();
     peak_bytes.store(before);
 
     const auto view_start = Clock::now();
-    benchmark::DoNotOptimize(tankora::show_results(machine, log, 30.0f));
+    benchmark::DoNotOptimize(tankora::show_results(run, log, 30.0f));
     const auto view_end = Clock::now();
     peak = std::max(peak, peak_bytes.load() - before);
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     for (const auto& key : *keys) host.press(key);
   }
   // Reaching the end means the program ended before it waited after the last key.
-  const int status = tankora::run_program(host, tankora::main_routine);
+  const int status = tankora::run_program(host, host, tankora::main_routine);
   std::fprintf(stderr, "tankora_render: the program ended (status %d) before the keys ran out\n",
                status);
   return 3;

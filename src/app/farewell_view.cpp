@@ -23,11 +23,11 @@ constexpr std::array<PlacedText, 10> kFarewellTexts{{
 }};
 }  // namespace
 
-void show_farewell(Machine& machine) {
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kFarewell);
-  print_all(machine.console, kFarewellTexts);
-  (void)machine.console.key_wait();
+void show_farewell(RunState& state) {
+  state.console.clear_screen();
+  draw_panel(state, Panel::kFarewell);
+  print_all(state.console, kFarewellTexts);
+  (void)state.console.key_wait();
 }
 
 }  // namespace tankora

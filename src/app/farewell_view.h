@@ -2,9 +2,9 @@
 
 namespace tankora {
 
-struct Machine;
+struct RunState;
 
 // The farewell panel with the credits; waits for any key.
-void show_farewell(Machine& machine);
+void show_farewell(RunState& state);
 
 }  // namespace tankora

@@ -25,24 +25,24 @@ constexpr std::uint16_t kStatistics = 0x005F;
 constexpr std::uint16_t kFarewell = 0x0069;
 }  // namespace site
 
-void set_up_display(Machine& machine) {
-  if (!machine.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
-  machine.surface.set_up_display(2);
+void set_up_display(RunState& state) {
+  if (!state.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
+  state.surface.set_up_display();
 }
 
 }  // namespace
 
-void main_routine(Machine& machine) {
-  at_call_site(site::kSetUpDisplay, [&] { set_up_display(machine); });
-  at_call_site(site::kTitle, [&] { show_title(machine); });
-  at_call_site(site::kResetViewport, [&] { machine.surface.reset_viewport(); });
-  at_call_site(site::kResetWorldWindow, [&] { machine.surface.reset_world_window(); });
-  const float figure = at_call_site(site::kTripEntry, [&] { return run_trip_entry(machine); });
-  MileageLog log(machine.host);
+void main_routine(RunState& state) {
+  at_call_site(site::kSetUpDisplay, [&] { set_up_display(state); });
+  at_call_site(site::kTitle, [&] { show_title(state); });
+  at_call_site(site::kResetViewport, [&] { state.surface.reset_viewport(); });
+  at_call_site(site::kResetWorldWindow, [&] { state.surface.reset_world_window(); });
+  const float figure = at_call_site(site::kTripEntry, [&] { return run_trip_entry(state); });
+  MileageLog log(state.process);
   const LogSummary summary =
-      at_call_site(site::kResults, [&] { return show_results(machine, log, figure); });
-  at_call_site(site::kStatistics, [&] { show_statistics(machine, figure, summary); });
-  at_call_site(site::kFarewell, [&] { show_farewell(machine); });
+      at_call_site(site::kResults, [&] { return show_results(state, log, figure); });
+  at_call_site(site::kStatistics, [&] { show_statistics(state, figure, summary); });
+  at_call_site(site::kFarewell, [&] { show_farewell(state); });
   EndProgram();
 }
 

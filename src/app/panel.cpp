@@ -51,16 +51,16 @@ PanelShape shape_of(Panel panel) {
 
 }  // namespace
 
-void draw_panel(Machine& machine, Panel panel, std::string_view dialog_heading) {
+void draw_panel(RunState& state, Panel panel, std::string_view dialog_heading) {
   const PanelShape shape = shape_of(panel);
-  Surface& surface = machine.surface;
+  Surface& surface = state.surface;
   surface.draw_box(shape.outer_first, shape.outer_second);
   surface.draw_box(shape.inner_first, shape.inner_second);
   for (const Segment& segment : shape.shadow) surface.draw_line(segment.from, segment.to);
   surface.fill(shape.fill_point, kFillTile);
   if (panel == Panel::kDialog) {
-    machine.console.place_cursor(8, 29);
-    machine.console.print_text(dialog_heading);
+    state.console.place_cursor(8, 29);
+    state.console.print_text(dialog_heading);
   }
   surface.draw_line(shape.rule.from, shape.rule.to);
 }

@@ -7,7 +7,7 @@
 #include "app/panel.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "run/run_state.h"
 #include "core/single.h"
 #include "screen/using_format.h"
@@ -145,13 +145,13 @@ void find_extremes(MileageLog& log, LogSummary& summary) {
 
 }  // namespace
 
-LogSummary show_results(Machine& machine, MileageLog& log, float figure) {
-  Console& console = machine.console;
-  Surface& surface = machine.surface;
+LogSummary show_results(RunState& state, MileageLog& log, float figure) {
+  Console& console = state.console;
+  Surface& surface = state.surface;
   LogSummary summary;
 
   console.clear_screen();
-  draw_panel(machine, Panel::kResults);
+  draw_panel(state, Panel::kResults);
   print_all(console, kHeadings);
 
   log.append_record(figure);

@@ -28,8 +28,8 @@ constexpr std::array<PlacedText, 2> kQuitPrompt{{
 
 }  // namespace
 
-void show_statistics(Machine& machine, float figure, const LogSummary& summary) {
-  Console& console = machine.console;
+void show_statistics(RunState& state, float figure, const LogSummary& summary) {
+  Console& console = state.console;
   const float miles_per_litre = divide_single(figure, kLitresPerGallon);
   const float km_per_gallon = store_single(static_cast<long double>(figure) * kKilometresPerMile);
   const float km_per_litre =

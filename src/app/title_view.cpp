@@ -22,11 +22,11 @@ constexpr std::array<PlacedText, 9> kTitleTexts{{
 }};
 }  // namespace
 
-void show_title(Machine& machine) {
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kTitle);
-  print_all(machine.console, kTitleTexts);
-  (void)machine.console.key_wait();
+void show_title(RunState& state) {
+  state.console.clear_screen();
+  draw_panel(state, Panel::kTitle);
+  print_all(state.console, kTitleTexts);
+  (void)state.console.key_wait();
 }
 
 }  // namespace tankora

@@ -2,9 +2,9 @@
 
 namespace tankora {
 
-struct Machine;
+struct RunState;
 
 // The title panel with the program's name and what it does; waits for any key.
-void show_title(Machine& machine);
+void show_title(RunState& state);
 
 }  // namespace tankora

@@ -15,26 +15,26 @@ namespace {
 // Litres in one US gallon, held at double precision.
 constexpr double kLitresPerGallon = 3.785411784;
 
-FuelUnit choose_fuel_unit(Machine& machine) {
+FuelUnit choose_fuel_unit(RunState& state) {
   static constexpr std::array<PlacedText, 2> kChoices{{
       {12, 25, "(G)allons"},
       {13, 25, "(L)itres"},
   }};
   for (;;) {
-    machine.console.clear_screen();
-    draw_panel(machine, Panel::kDialog, "Choose fuel units");
-    print_all(machine.console, kChoices);
-    const std::uint8_t key = machine.console.key_wait();
+    state.console.clear_screen();
+    draw_panel(state, Panel::kDialog, "Choose fuel units");
+    print_all(state.console, kChoices);
+    const std::uint8_t key = state.console.key_wait();
     if (key == 'G' || key == 'g') return FuelUnit::kGallons;
     if (key == 'L' || key == 'l') return FuelUnit::kLitres;
   }
 }
 
 // Asks at the same place until the value is not exactly zero.
-float ask_non_zero(Machine& machine, int row, std::string_view prompt) {
+float ask_non_zero(RunState& state, int row, std::string_view prompt) {
   for (;;) {
-    machine.console.place_cursor(row, 25);
-    const float value = ValueEntry(machine.console, prompt);
+    state.console.place_cursor(row, 25);
+    const float value = ValueEntry(state.console, prompt);
     if (value != 0.0f) return value;
   }
 }
@@ -47,13 +47,13 @@ float miles_per_gallon(float miles, float fuel, FuelUnit unit) {
   return store_single(static_cast<long double>(miles) * litre_factor);
 }
 
-float run_trip_entry(Machine& machine) {
-  const FuelUnit unit = choose_fuel_unit(machine);
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kDialog, "Enter Mileage Variables");
-  const float miles = ask_non_zero(machine, 12, "Miles done ");
+float run_trip_entry(RunState& state) {
+  const FuelUnit unit = choose_fuel_unit(state);
+  state.console.clear_screen();
+  draw_panel(state, Panel::kDialog, "Enter Mileage Variables");
+  const float miles = ask_non_zero(state, 12, "Miles done ");
   const float fuel = ask_non_zero(
-      machine, 14, unit == FuelUnit::kGallons ? "Number of Gallons used" : "Number of litres used");
+      state, 14, unit == FuelUnit::kGallons ? "Number of Gallons used" : "Number of litres used");
   return miles_per_gallon(miles, fuel, unit);
 }
 

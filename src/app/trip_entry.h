@@ -2,7 +2,7 @@
 
 namespace tankora {
 
-struct Machine;
+struct RunState;
 
 enum class FuelUnit { kGallons, kLitres };
 
@@ -12,6 +12,6 @@ enum class FuelUnit { kGallons, kLitres };
 float miles_per_gallon(float miles, float fuel, FuelUnit unit);
 
 // The unit choice view (until G, g, L or l), then the trip entry view; returns the figure.
-float run_trip_entry(Machine& machine);
+float run_trip_entry(RunState& state);
 
 }  // namespace tankora

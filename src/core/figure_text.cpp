@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/decimal.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

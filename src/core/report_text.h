@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/error_code.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

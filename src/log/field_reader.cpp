@@ -8,7 +8,7 @@
 #include "log/plain_number_field.h"
 #include "log/plain_text_field.h"
 #include "log/text_field_value.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

@@ -1,6 +1,6 @@
 #include "log/log_byte_source.h"
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/process.h"
 #include "log/date_text.h"
 #include "log/field_reader.h"
 #include "core/figure_text.h"
 #include "log/file_layer.h"
 #include "log/log_byte_source.h"
 #include "log/open_file.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "core/number_text.h"
 
 namespace tankora {
@@ -106,8 +106,9 @@ struct MileageLog::Open {
   LogByteSource bytes;
 };
 
-MileageLog::MileageLog(Host& host) : MileageLog(host, posix_file_layer()) {}
-MileageLog::MileageLog(Host& host, FileLayer& files) : host_(host), files_(files) {}
+MileageLog::MileageLog(Process& process) : MileageLog(process, posix_file_layer()) {}
+MileageLog::MileageLog(Process& process, FileLayer& files)
+    : process_(process), files_(files) {}
 MileageLog::~MileageLog() = default;
 
 void MileageLog::append_record(float figure) {
@@ -121,7 +122,7 @@ void MileageLog::append_record(float figure) {
   if (const FileStatus locked = files_.lock_exclusive(file.handle()); !locked.ok()) raise(locked);
   const AppendPoint point = find_append_point(file);
 
-  const std::string line = figure_text(figure) + ",\"" + date_text(host_.today()) + "\"\r\n";
+  const std::string line = figure_text(figure) + ",\"" + date_text(process_.today()) + "\"\r\n";
   std::array<std::uint8_t, LogByteSource::kBlockSize> buffer{};
   const std::size_t count = std::min(line.size(), buffer.size());
   std::copy_n(line.begin(), count, buffer.begin());

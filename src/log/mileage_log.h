@@ -6,7 +6,7 @@
 
 namespace tankora {
 
-class Host;
+class Process;
 class FileLayer;
 
 // mileage.dat in the working directory. Opened and closed per operation; at most one open at a
@@ -14,10 +14,10 @@ class FileLayer;
 // file left open by an error, so it is closed before the report.
 class MileageLog {
  public:
-  // The date of an append comes from the host's calendar; files go through the file layer
+  // The date of an append comes from the process's calendar; files go through the file layer
   // (the POSIX one unless a test swaps in its own).
-  explicit MileageLog(Host& host);
-  MileageLog(Host& host, FileLayer& files);
+  explicit MileageLog(Process& process);
+  MileageLog(Process& process, FileLayer& files);
   ~MileageLog();
   MileageLog(const MileageLog&) = delete;
   MileageLog& operator=(const MileageLog&) = delete;
@@ -45,7 +45,7 @@ class MileageLog {
   Open& reading();
   // The figure of the record's number field; "Overflow" and "Type mismatch" are raised here.
   static float read_figure_field(Open& open);
-  Host& host_;
+  Process& process_;
   FileLayer& files_;
   std::unique_ptr<Open> open_;
 };

@@ -17,6 +17,21 @@ enum class NamedKey : std::uint8_t {
   kOther,         // any other key without a character (Menu, media keys, a lone modifier...)
 };
 
+// The modifier keys held with a key. Combine the constants below with |, or name the flags:
+// Modifiers{.ctrl = true, .alt = held_alt}.
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  friend constexpr Modifiers operator|(Modifiers a, Modifiers b) {
+    return Modifiers{a.shift || b.shift, a.ctrl || b.ctrl, a.alt || b.alt};
+  }
+  friend constexpr bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+inline constexpr Modifiers kWithShift{.shift = true};
+inline constexpr Modifiers kWithCtrl{.ctrl = true};
+inline constexpr Modifiers kWithAlt{.alt = true};
+
 // One key as the backends deliver it: a character code 0-255 (code page 437), or a named key,
 // with the modifiers held. Conventions shared by every backend:
 //  - Ctrl with a letter arrives as its control code 1-26 (ctrl set); Ctrl+2 / Ctrl+@ as code 0.
@@ -32,21 +47,21 @@ struct HostKey {
   bool ctrl = false;
   bool alt = false;
 
-  static constexpr HostKey character(std::uint8_t c, bool ctrl = false, bool alt = false) {
+  // A character key; Shift is already in the character, so only Ctrl and Alt are kept.
+  static constexpr HostKey character(std::uint8_t c, Modifiers held = {}) {
     HostKey k;
     k.is_character = true;
     k.code = c;
-    k.ctrl = ctrl;
-    k.alt = alt;
+    k.ctrl = held.ctrl;
+    k.alt = held.alt;
     return k;
   }
-  static constexpr HostKey key(NamedKey n, bool shift = false, bool ctrl = false,
-                               bool alt = false) {
+  static constexpr HostKey key(NamedKey n, Modifiers held = {}) {
     HostKey k;
     k.named = n;
-    k.shift = shift;
-    k.ctrl = ctrl;
-    k.alt = alt;
+    k.shift = held.shift;
+    k.ctrl = held.ctrl;
+    k.alt = held.alt;
     return k;
   }
   friend constexpr bool operator==(const HostKey&, const HostKey&) = default;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 
@@ -11,13 +11,14 @@ namespace tankora {
 // one offset per call, so a report always names the same address for the same failing step.
 inline constexpr std::uint16_t kMainSegment = 0x1000;
 
-// Runs one call of the main routine; an error raised inside it gets this call's location.
+// Runs one call of the main routine; an error raised inside it gets this call's location (any
+// other end passes through untouched).
 template <typename Call>
 decltype(auto) at_call_site(std::uint16_t offset, Call&& call) {
   try {
     return std::forward<Call>(call)();
-  } catch (FatalError& error) {
-    error.set_location(ErrorLocation{kMainSegment, offset});
+  } catch (RunEnd& end) {
+    if (end.is_error()) end.set_location(ErrorLocation{kMainSegment, offset});
     throw;
   }
 }

@@ -4,17 +4,18 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host.h"
-#include "run/run_state.h"
 #include "core/messages.h"
 #include "core/report_text.h"
+#include "platform/host.h"
+#include "platform/process.h"
+#include "run/run_state.h"
 
 namespace tankora {
 
-Teletype::Teletype(Machine& machine) : machine_(machine) {}
+Teletype::Teletype(RunState& state) : state_(state) {}
 
 void Teletype::write(std::string_view text) {
-  Console& console = machine_.console;
+  Console& console = state_.console;
   for (char c : text) {
     if (console.column() > Console::kColumns) {
       console.set_cursor(console.row(), 1);
@@ -26,18 +27,18 @@ void Teletype::write(std::string_view text) {
 }
 
 void Teletype::carriage_return_line_feed() {
-  machine_.console.set_cursor(machine_.console.row(), 1);
+  state_.console.set_cursor(state_.console.row(), 1);
   line_feed();
 }
 
 void Teletype::line_feed() {
-  Console& console = machine_.console;
+  Console& console = state_.console;
   if (console.row() < Console::kRows) {
     console.set_cursor(console.row() + 1, console.column());
     return;
   }
   // The whole screen moves up one text row, row 25 included.
-  Surface& surface = machine_.surface;
+  Surface& surface = state_.surface;
   std::memmove(surface.row_bytes(0), surface.row_bytes(8),
                static_cast<std::size_t>(Surface::kHeight - 8) * Surface::kRowBytes);
   std::memset(surface.row_bytes(Surface::kHeight - 8), 0, 8 * Surface::kRowBytes);
@@ -46,55 +47,82 @@ void Teletype::line_feed() {
 
 namespace {
 
-int exit_status(const EndReason& reason) {
-  switch (reason.kind) {
-    case EndReason::Kind::kNormal: return kExitNormal;
-    case EndReason::Kind::kError: return kExitError;
-    case EndReason::Kind::kBreak:
-    case EndReason::Kind::kDisplayClosed: return kExitBreak;
+int exit_status(const RunEnd& end) {
+  switch (end.kind()) {
+    case EndKind::kNormal: return kExitNormal;
+    case EndKind::kError: return kExitError;
+    case EndKind::kBreak:
+    case EndKind::kDisplayClosed: return kExitBreak;
+    case EndKind::kKeysRanOut: return kExitKeysRanOut;
   }
   return kExitError;
 }
 
+std::string error_report(const RunEnd& end) {
+  return report_line(end.code(), end.location().value_or(kStartUpLocation));
+}
+
 // The text that stays visible in the terminal once the display is given back.
-std::string stderr_text(const EndReason& reason) {
-  switch (reason.kind) {
-    case EndReason::Kind::kError: return report_line(reason.code, reason.location) + "\n";
-    case EndReason::Kind::kBreak: return std::string(message_text(message::kBreak)) + "\n";
+std::string stderr_text(const RunEnd& end) {
+  switch (end.kind()) {
+    case EndKind::kError: return error_report(end) + "\n";
+    case EndKind::kBreak: return std::string(message_text(message::kBreak)) + "\n";
     default: return {};
   }
 }
 
+// The report on the screen: "*Break*" at the cursor, with no line break before it; an error's
+// report line between two line breaks.
+void show_report(RunState& state, const RunEnd& end) {
+  Teletype tty(state);
+  if (end.kind() == EndKind::kBreak) {
+    tty.write(message_text(message::kBreak));
+  } else if (end.is_error()) {
+    tty.carriage_return_line_feed();
+    tty.write(error_report(end));
+    tty.carriage_return_line_feed();
+  }
+}
+
+// Only an error or a break waits for a key: a closed display has nobody left to press one, and
+// a key script that ran out has none.
+bool waits_for_key(EndKind kind) { return kind == EndKind::kError || kind == EndKind::kBreak; }
+
 }  // namespace
 
-int run_end_sequence(Machine& machine, const EndReason& reason) {
-  Host& host = machine.host;
-  const bool on_screen = machine.surface.graphics_mode();
-  const bool redirected = host.stdin_redirected() || host.stdout_redirected();
+int run_end_sequence(RunState& state, const RunEnd& end) {
+  Host& host = state.host;
+  Process& process = state.process;
+  const bool on_screen = state.surface.graphics_mode();
+  const bool redirected = process.stdin_redirected() || process.stdout_redirected();
 
-  // Open files were closed by their owners' destructors while the error unwound.
-  if (on_screen && !redirected && reason.kind != EndReason::Kind::kNormal &&
-      reason.kind != EndReason::Kind::kDisplayClosed) {
-    Teletype tty(machine);
+  int status = exit_status(end);
+
+  // Open files were closed by their owners' destructors while the end unwound.
+  if (end.kind() == EndKind::kBreak) host.discard_keys();
+  if (on_screen) show_report(state, end);
+  if (on_screen && !redirected && waits_for_key(end.kind())) {
+    Teletype tty(state);
     tty.carriage_return_line_feed();
     tty.write(message_text(message::kHitAnyKey));
-    host.pause_briefly();
+    process.pause_briefly();
     host.discard_keys();
-    host.present(machine.surface);
+    host.present(state.surface);
     try {
       (void)host.next_key();
-    } catch (const DisplayClosed&) {
-      // The window went away during the wait: nothing left to show.
+    } catch (const RunEnd& during) {
+      // The display went away during the wait: nothing left to show. A key script that ran out
+      // here still says so in the status.
+      if (during.kind() == EndKind::kKeysRanOut) status = kExitKeysRanOut;
     }
     tty.carriage_return_line_feed();
   }
 
-  if (on_screen) machine.surface.restore_start_up_mode();
+  if (on_screen) state.surface.restore_start_up_mode();
   host.restore_display();
 
-  const std::string text = stderr_text(reason);
-  if (!text.empty()) host.write_stderr(text.c_str());
-  return exit_status(reason);
+  process.write_stderr(stderr_text(end));
+  return status;
 }
 
 }  // namespace tankora

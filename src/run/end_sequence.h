@@ -2,44 +2,44 @@
 
 #include <string_view>
 
-#include "core/error_code.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 
-struct Machine;
-
-// Why the run ends; decides which steps of the end sequence run.
-struct EndReason {
-  enum class Kind { kNormal, kError, kBreak, kDisplayClosed };
-  Kind kind = Kind::kNormal;
-  ErrorCode code = ErrorCode::kOverflow;
-  ErrorLocation location;
-};
+struct RunState;
 
 // Report output as plain teletype text at the text cursor: CR to column 1, LF one row down, and
 // at the last row the whole screen (all 25 rows) scrolls up. It bypasses the console's scrolling
 // rows on purpose.
 class Teletype {
  public:
-  explicit Teletype(Machine& machine);
+  explicit Teletype(RunState& state);
   void write(std::string_view text);
   void carriage_return_line_feed();
 
  private:
   void line_feed();
-  Machine& machine_;
+  RunState& state_;
 };
 
-// The one end sequence: the key wait after an error or a break (unless standard input or output
-// is redirected), the display given back, the break setting restored. Returns the exit status.
-int run_end_sequence(Machine& machine, const EndReason& reason);
+// The one end sequence, for every way a run ends: the report on the screen ("*Break*" at the
+// cursor, or an error's report line), the key wait after an error or a break (unless standard
+// input or output is redirected), the display given back, and the report once more on standard
+// error where it stays visible. Returns the exit status.
+int run_end_sequence(RunState& state, const RunEnd& end);
+
+// Where the failing call sits when an error ends the run without one (it was raised outside any
+// stamped call of the main routine, e.g. during start-up itself).
+inline constexpr ErrorLocation kStartUpLocation{0x1000, 0x0000};
 
 // The exit statuses: 0 for the normal end, 1 after an error report or a start-up failure, 130
-// after the break end (and a closed window), 255 when floating-point support is missing.
+// after the break end (and a closed window), 255 when floating-point support is missing. A
+// headless run whose key script ran out ends with its own status, so that a test can tell it
+// from every real end.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitBreak = 130;
 inline constexpr int kExitNoFloatingPoint = 255;
+inline constexpr int kExitKeysRanOut = 3;
 
 }  // namespace tankora

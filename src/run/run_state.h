@@ -6,12 +6,15 @@
 namespace tankora {
 
 class Host;
+class Process;
 
 // The run-wide state: the surface with its drawing state, the console with the text cursor and
-// the key legend, and the host they show on. Owned by start-up for the whole run.
-struct Machine {
-  explicit Machine(Host& h) : host(h), console(surface, h) {}
+// the key legend, the host they show on and the process the run belongs to. Owned by start-up
+// for the whole run.
+struct RunState {
+  RunState(Host& h, Process& p) : host(h), process(p), console(surface, h, p) {}
   Host& host;
+  Process& process;
   Surface surface;
   Console console;
 };

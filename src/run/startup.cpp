@@ -6,28 +6,24 @@
 #include <limits>
 #include <string>
 
-#include "platform/host.h"
+#include "core/messages.h"
+#include "core/run_end.h"
+#include "platform/process.h"
 #include "run/end_sequence.h"
 #include "run/run_state.h"
-#include "core/messages.h"
-#include "core/report_text.h"
 
 namespace tankora {
 namespace {
 
-// Where the failing call sits when an error escapes without one (it was raised outside any
-// stamped call of the main routine, e.g. during start-up itself).
-constexpr ErrorLocation kStartUpLocation{0x1000, 0x0000};
-
 // The floating-point failure report, written before anything else is set up.
-int floating_point_failure(Host& host) {
+int floating_point_failure(Process& process) {
   std::string text = "\r\n";
   text += message_text(message::kRunTimeError);
   text += message_text(message::kFloatingPointCode);
   text += "\r\n";
   text += message_text(message::kFloatingPointNotLoaded);
   text += "\r\n";
-  host.write_stderr(text.c_str());
+  process.write_stderr(text);
   return kExitNoFloatingPoint;
 }
 
@@ -47,11 +43,11 @@ class BreakCheckingOff {
 
 }  // namespace
 
-int run_program(Host& host, MainRoutine main_routine) {
+int run_program(Host& host, Process& process, MainRoutine main_routine) {
   // There is no operating-system version to test here, and no data area to take: the process
   // gets its memory from the system as it goes. What the arithmetic needs is a 64-bit
   // significand for intermediate results; without it the program cannot compute as it must.
-  if (std::numeric_limits<long double>::digits < 64) return floating_point_failure(host);
+  if (std::numeric_limits<long double>::digits < 64) return floating_point_failure(process);
 
   // Results are checked where they are stored (store_single), so no floating-point exception
   // traps are enabled; rounding is to nearest. Integer divisions are guarded at their few sites,
@@ -60,33 +56,16 @@ int run_program(Host& host, MainRoutine main_routine) {
   std::fesetround(FE_TONEAREST);
 
   // The display's start-up state is recorded by the host when the display is opened, and the
-  // redirection facts of standard input and output are the host's to tell.
+  // redirection facts of standard input and output are the process's to tell.
   BreakCheckingOff break_off;
-  Machine machine(host);
-
-  EndReason reason;
+  RunState state(host, process);
   try {
-    main_routine(machine);
-  } catch (const NormalEndSignal&) {
-    reason.kind = EndReason::Kind::kNormal;
-  } catch (const BreakEndSignal&) {
-    reason.kind = EndReason::Kind::kBreak;
-    host.discard_keys();
-    if (machine.surface.graphics_mode()) Teletype(machine).write(message_text(message::kBreak));
-  } catch (const DisplayClosed&) {
-    reason.kind = EndReason::Kind::kDisplayClosed;
-  } catch (const FatalError& error) {
-    reason.kind = EndReason::Kind::kError;
-    reason.code = error.code();
-    reason.location = error.location().value_or(kStartUpLocation);
-    if (machine.surface.graphics_mode()) {
-      Teletype tty(machine);
-      tty.carriage_return_line_feed();
-      tty.write(report_line(reason.code, reason.location));
-      tty.carriage_return_line_feed();
-    }
+    main_routine(state);
+  } catch (const RunEnd& end) {
+    return run_end_sequence(state, end);
   }
-  return run_end_sequence(machine, reason);
+  // The main routine always ends through EndProgram; returning from it is a normal end too.
+  return run_end_sequence(state, RunEnd::normal());
 }
 
 }  // namespace tankora

@@ -3,13 +3,14 @@
 namespace tankora {
 
 class Host;
-struct Machine;
+class Process;
+struct RunState;
 
 // The program's main routine, run by start-up once everything is prepared.
-using MainRoutine = void (*)(Machine& machine);
+using MainRoutine = void (*)(RunState& state);
 
 // Start-up, the main routine, and the one end sequence for every way the run ends. Returns the
 // process exit status.
-int run_program(Host& host, MainRoutine main_routine);
+int run_program(Host& host, Process& process, MainRoutine main_routine);
 
 }  // namespace tankora

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

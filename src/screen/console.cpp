@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/host.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/font.h"
 #include "screen/key_wait_map.h"
 #include "screen/surface.h"
@@ -32,7 +32,8 @@ int first_pixel_row(int row) { return kCellSize * (row - 1); }
 
 }  // namespace
 
-Console::Console(Surface& surface, Host& host) : surface_(surface), host_(host) {}
+Console::Console(Surface& surface, Host& host, Process& process)
+    : surface_(surface), host_(host), process_(process) {}
 
 void Console::clear_screen() {
   surface_.clear();

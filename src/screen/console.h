@@ -6,6 +6,7 @@
 namespace tankora {
 
 class Host;
+class Process;
 class Surface;
 
 // The 80 x 25 text grid laid over the surface, the text cursor, the key legend flag, and the key
@@ -21,7 +22,9 @@ class Console {
   // The columns of one function key's field in the key legend.
   static constexpr int kLegendFieldWidth = 8;
 
-  Console(Surface& surface, Host& host);
+  // Keys come from the host; redirected standard input, which value entry reads instead of
+  // keys, from the process.
+  Console(Surface& surface, Host& host, Process& process);
 
   // Every pixel 0, the legend drawn again while it is on, the cursor at row 1, column 1.
   void clear_screen();
@@ -64,6 +67,7 @@ class Console {
 
   Surface& surface() { return surface_; }
   Host& host() { return host_; }
+  Process& process() { return process_; }
 
  private:
   void draw_glyph(std::uint8_t code);
@@ -74,6 +78,7 @@ class Console {
 
   Surface& surface_;
   Host& host_;
+  Process& process_;
   int row_ = 1;
   int column_ = 1;
   bool key_legend_ = false;

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/surface.h"
 
 namespace tankora {

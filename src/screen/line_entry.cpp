@@ -1,7 +1,8 @@
 #include "screen/line_entry.h"
 
 #include "platform/host.h"
-#include "core/fatal_error.h"
+#include "platform/process.h"
+#include "core/run_end.h"
 #include "screen/console.h"
 #include "screen/editor_keys.h"
 #include "screen/line_editor.h"
@@ -40,9 +41,9 @@ class LineEntry {
   }
 
   std::string from_standard_input() {
-    Host& host = console_.host();
+    Process& process = console_.process();
     for (;;) {
-      const std::optional<std::uint8_t> byte = host.read_stdin_byte();
+      const std::optional<std::uint8_t> byte = process.read_stdin_byte();
       if (!byte) RaiseError(ErrorCode::kInputPastEndOfFile);
       const EditorKey key = editor_key_for_code(*byte);
       if (key.action == EditAction::kIgnore) continue;
@@ -87,7 +88,7 @@ class LineEntry {
 
 std::string edit_line(Console& console) {
   LineEntry entry(console);
-  return console.host().stdin_redirected() ? entry.from_standard_input() : entry.from_keyboard();
+  return console.process().stdin_redirected() ? entry.from_standard_input() : entry.from_keyboard();
 }
 
 }  // namespace tankora

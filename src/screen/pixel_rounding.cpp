@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/clip.h"
 #include "screen/fill.h"
 #include "screen/line.h"
@@ -12,8 +12,7 @@ namespace tankora {
 
 Surface::Surface() = default;
 
-void Surface::set_up_display(int mode) {
-  if (mode != 2) RaiseError(ErrorCode::kIllegalFunctionCall);
+void Surface::set_up_display() {
   graphics_mode_ = true;
   bits_.fill(0);
   reset_drawing_state();

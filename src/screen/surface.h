@@ -25,9 +25,8 @@ class Surface {
 
   Surface();
 
-  // Mode 2 is the only mode: 640 x 200, all pixels 0, default drawing state. Any other mode is
-  // "Illegal function call".
-  void set_up_display(int mode);
+  // The 640 x 200 two-colour mode, the only one: all pixels 0, default drawing state.
+  void set_up_display();
   bool graphics_mode() const { return graphics_mode_; }
   // The end sequence's "give the display back": graphics mode off, the picture cleared. Never
   // fails, so that every end, even one before the set-up, can call it.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/decimal.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/console.h"
 
 namespace tankora {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "screen/console.h"
@@ -24,11 +24,11 @@ bool only_blanks_from(const std::string& line, std::size_t index) {
 NumberReading read_line_number(const std::string& line) {
   try {
     return read_number(line);
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& end) {
     NumberReading refused;
-    if (error.code() == ErrorCode::kOverflow) {
+    if (end.is_error(ErrorCode::kOverflow)) {
       refused.status = NumberStatus::kOverflow;
-    } else if (error.code() == ErrorCode::kTypeMismatch) {
+    } else if (end.is_error(ErrorCode::kTypeMismatch)) {
       refused.status = NumberStatus::kTypeMismatch;
     } else {
       throw;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/pixel_rounding.h"
 
 namespace tankora {

@@ -45,17 +45,17 @@ void PrintTo(const PanelCase& c, std::ostream* out) { *out << c.name; }
 class PanelTest : public ::testing::TestWithParam<PanelCase> {
  protected:
   HeadlessHost host;
-  Machine machine{host};
+  RunState state{host, host};
   void SetUp() override {
-    machine.surface.set_up_display(2);
-    machine.console.clear_screen();
+    state.surface.set_up_display();
+    state.console.clear_screen();
   }
 };
 
 TEST_P(PanelTest, FillsExactlyItsStripWithTheHalftone) {
   const PanelCase& c = GetParam();
-  draw_panel(machine, c.panel, "");
-  const Surface& s = machine.surface;
+  draw_panel(state, c.panel, "");
+  const Surface& s = state.surface;
   EXPECT_EQ(c.top_strip.area() + c.right_strip.area(), c.strip_size);
   EXPECT_EQ(count_set(s, c.top_strip.left, c.top_strip.top, c.top_strip.right,
                       c.top_strip.bottom) +
@@ -78,8 +78,8 @@ TEST_P(PanelTest, FillsExactlyItsStripWithTheHalftone) {
 
 TEST_P(PanelTest, MatchesItsGoldenImage) {
   const PanelCase& c = GetParam();
-  draw_panel(machine, c.panel, c.panel == Panel::kDialog ? "Choose fuel units" : "");
-  EXPECT_TRUE(matches_golden(machine.surface, c.name));
+  draw_panel(state, c.panel, c.panel == Panel::kDialog ? "Choose fuel units" : "");
+  EXPECT_TRUE(matches_golden(state.surface, c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelTest, ::testing::ValuesIn(kPanels),
@@ -87,26 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Panels, PanelTest, ::testing::ValuesIn(kPanels),
 
 TEST(DialogPanel, HeadingIsPrintedBeforeTheRuleSoTheRuleStaysWhole) {
   HeadlessHost host;
-  Machine machine(host);
-  machine.surface.set_up_display(2);
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kDialog, "Enter Mileage Variables");
+  RunState state(host, host);
+  state.surface.set_up_display();
+  state.console.clear_screen();
+  draw_panel(state, Panel::kDialog, "Enter Mileage Variables");
   // Row 8 covers y 56..63: the rule at y 68 lies below it and runs unbroken.
-  EXPECT_EQ(count_set(machine.surface, 161, 68, 459, 68), 459 - 161 + 1);
-  EXPECT_GT(count_set(machine.surface, 224, 56, 407, 63), 0);
+  EXPECT_EQ(count_set(state.surface, 161, 68, 459, 68), 459 - 161 + 1);
+  EXPECT_GT(count_set(state.surface, 224, 56, 407, 63), 0);
 }
 
 TEST(DialogPanel, RedrawingAfterAClearedScreenGivesTheSamePicture) {
   HeadlessHost host;
-  Machine machine(host);
-  machine.surface.set_up_display(2);
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kDialog, "Choose fuel units");
-  const Surface first = machine.surface;
-  machine.console.clear_screen();
-  draw_panel(machine, Panel::kDialog, "Choose fuel units");
+  RunState state(host, host);
+  state.surface.set_up_display();
+  state.console.clear_screen();
+  draw_panel(state, Panel::kDialog, "Choose fuel units");
+  const Surface first = state.surface;
+  state.console.clear_screen();
+  draw_panel(state, Panel::kDialog, "Choose fuel units");
   EXPECT_TRUE(std::equal(first.bytes().begin(), first.bytes().end(),
-                         machine.surface.bytes().begin()));
+                         state.surface.bytes().begin()));
 }
 
 }  // namespace

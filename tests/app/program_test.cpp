@@ -39,11 +39,11 @@ class ProgramTest : public ::testing::Test {
   }
   // Runs until the program waits for a key after the script; returns the screen then.
   Surface screen() {
-    EXPECT_THROW(run_program(host, main_routine), ScriptExhausted);
+    EXPECT_EQ(run_program(host, host, main_routine), kExitKeysRanOut);
     EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
     return host.screen_when_keys_ran_out().value_or(Surface());
   }
-  int run_to_end() { return run_program(host, main_routine); }
+  int run_to_end() { return run_program(host, host, main_routine); }
 };
 
 bool cell_inverted_blank(const Surface& s, int row, int column) {

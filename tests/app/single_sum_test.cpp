@@ -10,7 +10,7 @@
 #include <optional>
 #include <random>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "core/single.h"
 #include "support/raised_error.h"
 

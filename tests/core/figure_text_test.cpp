@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 namespace tankora {
 namespace {
@@ -75,7 +75,7 @@ TEST(FigureTextTest, NonFiniteFigureIsAnOverflow) {
     try {
       figure_text(figure);
       ADD_FAILURE() << "no error for " << figure;
-    } catch (const FatalError& error) {
+    } catch (const RunEnd& error) {
       EXPECT_EQ(error.code(), ErrorCode::kOverflow);
     }
   }

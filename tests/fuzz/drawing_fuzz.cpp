@@ -17,7 +17,7 @@
 
 #include "fuzz_input.h"
 #include "model/drawing_model.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
 
@@ -36,7 +36,7 @@ Outcome outcome_of(Operation&& operation) {
   try {
     operation();
     return std::nullopt;
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     return error.code();
   }
 }
@@ -168,10 +168,9 @@ class Drawing {
         break;
       }
       default: {
-        const int mode = input.byte() < 240 ? 2 : input.in_range(-3, 300);
-        what = "set up display " + std::to_string(mode);
-        got = outcome_of([&] { surface_->set_up_display(mode); });
-        want = model_.set_up_display(mode);
+        what = "set up display";
+        got = outcome_of([&] { surface_->set_up_display(); });
+        want = model_.set_up_display();
         break;
       }
     }

@@ -11,7 +11,7 @@
 #include "fuzz_input.h"
 #include "core/figure_text.h"
 #include "model/decimal_model.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "core/number_text.h"
 #include "screen/using_format.h"
 
@@ -98,7 +98,7 @@ void check_any_picture(const std::string& picture, float value) {
   try {
     const std::string out = format_using(picture, value);
     FUZZ_CHECK(!out.empty(), printable(picture));
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     FUZZ_CHECK(error.code() == ErrorCode::kIllegalFunctionCall, printable(picture));
   }
 }

@@ -9,7 +9,7 @@
 //    same screen;
 //  - ValueEntry on the same keys, which returns a finite value or ends with the break;
 //  - edit_line with the key bytes as redirected standard input.
-// Running out of keys ends a run; so do Ctrl-C and Ctrl-Break (BreakEndSignal).
+// Running out of keys ends a run; so do Ctrl-C and Ctrl-Break (a break end).
 
 #include <algorithm>
 #include <array>
@@ -22,7 +22,7 @@
 
 #include "fuzz_input.h"
 #include "backends/headless/headless_host.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "run/run_state.h"
 #include "screen/console.h"
 #include "screen/editor_keys.h"
@@ -52,7 +52,7 @@ class ScriptHost : public HeadlessHost {
  public:
   explicit ScriptHost(const std::vector<ScriptedKey>& keys) : keys_(keys) {}
   HostKey next_key() override {
-    if (next_ >= keys_.size()) throw ScriptExhausted();
+    if (next_ >= keys_.size()) throw RunEnd::keys_ran_out();
     return keys_[next_++].key;
   }
   bool key_waiting() override { return next_ < keys_.size() && keys_[next_].typed_ahead; }
@@ -89,15 +89,15 @@ const Screen& busy_screen() {
   return screen;
 }
 
-void set_up(Machine& machine, const Start& start) {
-  machine.surface.set_up_display(2);
+void set_up(RunState& state, const Start& start) {
+  state.surface.set_up_display();
   const Screen& busy = busy_screen();
   const std::size_t shift = (start.seed % 64) * Surface::kRowBytes;
-  std::uint8_t* bits = machine.surface.row_bytes(0);
+  std::uint8_t* bits = state.surface.row_bytes(0);
   std::memcpy(bits, busy.data() + shift, busy.size() - shift);
   std::memcpy(bits + (busy.size() - shift), busy.data(), shift);
-  if (start.legend) machine.console.set_key_legend(true);
-  machine.console.set_cursor(start.row, start.column);
+  if (start.legend) state.console.set_key_legend(true);
+  state.console.set_cursor(start.row, start.column);
 }
 
 Screen copy_of(const Surface& surface) {
@@ -123,11 +123,11 @@ struct Outcome {
 // The editing loop of one entry, driven here so that every step can be looked at.
 class CheckedEditing {
  public:
-  CheckedEditing(Machine& machine, ScriptHost& host)
-      : machine_(machine), console_(machine.console), host_(host), view_(console_) {
+  CheckedEditing(RunState& state, ScriptHost& host)
+      : state_(state), console_(state.console), host_(host), view_(console_) {
     // The picture starts where typing starts (after any move out of pending wrap).
     start_ = (console_.row() - 1) * kColumns + (console_.column() - 1);
-    start_screen_ = copy_of(machine.surface);
+    start_screen_ = copy_of(state.surface);
     legend_at_start_ = console_.key_legend();
   }
 
@@ -137,13 +137,13 @@ class CheckedEditing {
       check_state(step, !host_.keys_left());
       if (!host_.keys_left()) return {Ending::kKeysRanOut, editor_.line()};
       HostKey key;
-      const Screen before = copy_of(machine_.surface);
+      const Screen before = copy_of(state_.surface);
       {
         const CursorMark mark(console_, editor_.insert_mode());
         check_mark(before);
         key = host_.next_key();
       }
-      FUZZ_CHECK(std::memcmp(machine_.surface.row_bytes(0), before.data(), before.size()) == 0,
+      FUZZ_CHECK(std::memcmp(state_.surface.row_bytes(0), before.data(), before.size()) == 0,
                  "the cursor mark stayed on the screen");
       const EditorKey mapped = editor_key(key);
       if (mapped.action == EditAction::kIgnore) continue;
@@ -189,7 +189,7 @@ class CheckedEditing {
   void check_mark(const Screen& before) {
     const int row = console_.row();
     const int column = console_.column();
-    const std::uint8_t* now = machine_.surface.row_bytes(0);
+    const std::uint8_t* now = state_.surface.row_bytes(0);
     std::size_t from = 0;
     for (int r = 0; r < 8; ++r) {
       const std::size_t at = static_cast<std::size_t>(((row - 1) * 8 + r) * Surface::kRowBytes + column - 1);
@@ -214,7 +214,7 @@ class CheckedEditing {
     const int then_row = was_row > 0 ? was_row : 1;
     const auto width = static_cast<std::size_t>(last - first + 1);
     for (int r = 0; r < 8; ++r) {
-      const std::uint8_t* now = machine_.surface.row_bytes((row - 1) * 8 + r) + first - 1;
+      const std::uint8_t* now = state_.surface.row_bytes((row - 1) * 8 + r) + first - 1;
       const std::uint8_t* was = then.data() + ((then_row - 1) * 8 + r) * Surface::kRowBytes + first - 1;
       FUZZ_CHECK(std::memcmp(now, was, width) == 0,
                  where() + " row " + std::to_string(row) + " columns " + std::to_string(first) +
@@ -243,7 +243,7 @@ class CheckedEditing {
 
     // The whole screen now and then, and always at the end: it is the slow check.
     if (step % 32 != 0 && !at_end) return;
-    const Surface& surface = machine_.surface;
+    const Surface& surface = state_.surface;
     for (int row = 1; row <= Console::kScrollBottom; ++row) {
       const int was_row = row + scrolled;  // where this row stood at the start
       const int row_start = (was_row - 1) * kColumns - start_;  // line index of its column 1
@@ -274,7 +274,7 @@ class CheckedEditing {
     FUZZ_CHECK(legend_toggled_ || console_.key_legend() == legend_at_start_, where());
   }
 
-  Machine& machine_;
+  RunState& state_;
   Console& console_;
   ScriptHost& host_;
   LineEditor editor_;
@@ -288,34 +288,34 @@ class CheckedEditing {
   int scrolled_ = 0;
 };
 
-Outcome program_edit_line(Machine& machine) {
+Outcome program_edit_line(RunState& state) {
   try {
-    return {Ending::kEnter, edit_line(machine.console)};
-  } catch (const BreakEndSignal&) {
-    return {Ending::kBreak, {}};
-  } catch (const ScriptExhausted&) {
-    return {Ending::kKeysRanOut, {}};
+    return {Ending::kEnter, edit_line(state.console)};
+  } catch (const RunEnd& end) {
+    if (end.kind() == EndKind::kBreak) return {Ending::kBreak, {}};
+    if (end.kind() == EndKind::kKeysRanOut) return {Ending::kKeysRanOut, {}};
+    throw;
   }
 }
 
-void value_entry(Machine& machine) {
+void value_entry(RunState& state) {
   try {
-    const float value = ValueEntry(machine.console, "Miles done ");
+    const float value = ValueEntry(state.console, "Miles done ");
     FUZZ_CHECK(std::isfinite(value), "value entry returned " + std::to_string(value));
-  } catch (const BreakEndSignal&) {
-  } catch (const ScriptExhausted&) {
+  } catch (const RunEnd& end) {
+    if (end.kind() != EndKind::kBreak && end.kind() != EndKind::kKeysRanOut) throw;
   }
 }
 
-void from_standard_input(Machine& machine, ScriptHost& host, const std::string& bytes) {
+void from_standard_input(RunState& state, ScriptHost& host, const std::string& bytes) {
   host.set_stdin(bytes);
   try {
-    const std::string line = edit_line(machine.console);
+    const std::string line = edit_line(state.console);
     FUZZ_CHECK(line.size() <= LineEditor::kMaxLength, "standard input line too long");
-  } catch (const BreakEndSignal&) {
-  } catch (const FatalError& error) {
-    FUZZ_CHECK(error.code() == ErrorCode::kInputPastEndOfFile,
-               "standard input: error " + std::to_string(static_cast<int>(error.code())));
+  } catch (const RunEnd& end) {
+    if (end.kind() == EndKind::kBreak) return;
+    FUZZ_CHECK(end.is_error(ErrorCode::kInputPastEndOfFile),
+               "standard input: error " + std::to_string(static_cast<int>(end.code())));
   }
 }
 
@@ -340,11 +340,13 @@ std::vector<ScriptedKey> decode_keys(FuzzInput& input, std::uint8_t ahead_patter
     if (k < 0x60) {
       key = HostKey::character(static_cast<std::uint8_t>(0x20 + k));
     } else if (k < 0x80) {
-      key = HostKey::character(input.byte(), (k & 1) != 0, (k & 2) != 0);
+      key = HostKey::character(input.byte(), Modifiers{.ctrl = (k & 1) != 0, .alt = (k & 2) != 0});
     } else {
       const std::uint8_t modifiers = input.byte();
-      key = HostKey::key(kNamedKeys[(k - 0x80) % std::size(kNamedKeys)], (modifiers & 1) != 0,
-                         (modifiers & 2) != 0, (modifiers & 4) != 0);
+      key = HostKey::key(kNamedKeys[(k - 0x80) % std::size(kNamedKeys)],
+                         Modifiers{.shift = (modifiers & 1) != 0,
+                                   .ctrl = (modifiers & 2) != 0,
+                                   .alt = (modifiers & 4) != 0});
     }
     bool ahead = true;
     if (ahead_pattern == 1) ahead = false;
@@ -372,14 +374,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<ScriptedKey> keys = decode_keys(input, ahead_pattern);
 
   ScriptHost program_host(keys);
-  Machine program(program_host);
+  RunState program(program_host, program_host);
   set_up(program, start);
   const Outcome got = program_edit_line(program);
   FUZZ_CHECK(got.line.size() <= LineEditor::kMaxLength, "edit_line gave too long a line");
 
   if (start.row <= Console::kScrollBottom) {
     ScriptHost checked_host(keys);
-    Machine checked(checked_host);
+    RunState checked(checked_host, checked_host);
     set_up(checked, start);
     const Outcome want = CheckedEditing(checked, checked_host).run();
     const auto detail = [&] {
@@ -396,12 +398,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   ScriptHost entry_host(keys);
-  Machine entry(entry_host);
+  RunState entry(entry_host, entry_host);
   set_up(entry, start);
   value_entry(entry);
 
   ScriptHost stdin_host(keys);
-  Machine redirected(stdin_host);
+  RunState redirected(stdin_host, stdin_host);
   set_up(redirected, start);
   from_standard_input(redirected, stdin_host, key_bytes);
   return 0;

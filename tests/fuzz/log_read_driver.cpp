@@ -15,7 +15,7 @@
 #include "backends/headless/headless_host.h"
 #include "log/log_record.h"
 #include "log/mileage_log.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 
 int main() {
   tankora::HeadlessHost host;
@@ -29,7 +29,7 @@ int main() {
                   record.date.substr(0, 20).c_str());
     }
     std::printf("end\n");
-  } catch (const tankora::FatalError& error) {
+  } catch (const tankora::RunEnd& error) {
     std::printf("error %d\n", static_cast<int>(error.code()));
   }
   log.close();

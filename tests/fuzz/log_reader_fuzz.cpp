@@ -22,7 +22,7 @@
 #include "log/number_field_text.h"
 #include "log/text_field_value.h"
 #include "model/log_model.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "core/number_text.h"
 
 using namespace tankora;
@@ -87,7 +87,7 @@ Step real_read(MileageLog& log, bool whole_record) {
     if (!whole_record) return {false, ErrorCode::kDeviceIoError, log.read_figure(), {}};
     const LogRecord record = log.read_record();
     return {false, ErrorCode::kDeviceIoError, record.figure, record.date};
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     return raised(error.code());
   }
 }

@@ -12,7 +12,7 @@
 
 #include "log/log_record.h"
 #include "log/mileage_log.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "support/raised_error.h"
 
 namespace tankora::testing {

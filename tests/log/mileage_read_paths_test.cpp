@@ -14,7 +14,7 @@
 #include "fault_file_layer.h"
 #include "backends/headless/headless_host.h"
 #include "log/mileage_log.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "support/temp_dir.h"
 
 namespace tankora {
@@ -62,7 +62,7 @@ Pass read_pass(FileLayer& files, bool figures_only) {
     }
     log.close();
     pass.ending = "end";
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     pass.ending = "error " + std::to_string(static_cast<int>(error.code()));
   }
   return pass;

@@ -12,14 +12,14 @@ namespace tankora {
 namespace {
 
 
-void set_up(Machine& m) {
+void set_up(RunState& m) {
   if (!m.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
-  m.surface.set_up_display(2);
+  m.surface.set_up_display();
   m.console.clear_screen();
 }
 
 // Types "abc" at row 10, column 5 and fails with "Overflow" from call site 0x0049.
-void overflow_after_text(Machine& m) {
+void overflow_after_text(RunState& m) {
   set_up(m);
   m.console.place_cursor(10, 5);
   m.console.write_text("abc");
@@ -31,7 +31,7 @@ constexpr const char* kHitAnyKey = "Hit any key to return to system";
 
 // Runs the routine until the end sequence waits for its key, and returns the screen then.
 Surface screen_at_final_key_wait(HeadlessHost& host, MainRoutine routine) {
-  EXPECT_THROW(run_program(host, routine), ScriptExhausted);
+  EXPECT_EQ(run_program(host, host, routine), kExitKeysRanOut);
   EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
   return host.screen_when_keys_ran_out().value_or(Surface());
 }
@@ -48,7 +48,7 @@ TEST(ErrorReport, LineThenOneEmptyRowThenHitAnyKey) {
 
 TEST(ErrorReport, AtTheLastRowTheWholeScreenScrolls) {
   HeadlessHost host;
-  const Surface screen = screen_at_final_key_wait(host, [](Machine& m) {
+  const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
     set_up(m);
     m.console.place_cursor(1, 1);
     m.console.write_text("top");
@@ -65,7 +65,7 @@ TEST(ErrorReport, KeysTypedBeforeThePromptDoNotCount) {
   HeadlessHost host;
   host.type("ab");                                // typed ahead, discarded
   host.press_later(HostKey::character('z'));      // pressed at the prompt
-  EXPECT_EQ(run_program(host, overflow_after_text), kExitError);
+  EXPECT_EQ(run_program(host, host, overflow_after_text), kExitError);
   EXPECT_EQ(host.keys_discarded(), 2);
   EXPECT_EQ(host.keys_served(), 1);
   EXPECT_TRUE(host.display_restored());
@@ -79,7 +79,7 @@ TEST(ErrorReport, NoKeyWaitWhenStandardInputOrOutputIsRedirected) {
     if (redirect_stdin) host.set_stdin("");
     else host.set_stdout_redirected(true);
     // An empty key script would throw if the end sequence waited for a key.
-    EXPECT_EQ(run_program(host, overflow_after_text), kExitError);
+    EXPECT_EQ(run_program(host, host, overflow_after_text), kExitError);
     EXPECT_EQ(host.keys_served(), 0);
     EXPECT_TRUE(host.display_restored());
   }
@@ -87,7 +87,7 @@ TEST(ErrorReport, NoKeyWaitWhenStandardInputOrOutputIsRedirected) {
 
 TEST(BreakEnd, BreakRightAfterTheTextThenHitAnyKeyOnTheNextRow) {
   HeadlessHost host;
-  const Surface screen = screen_at_final_key_wait(host, [](Machine& m) {
+  const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
     set_up(m);
     m.console.place_cursor(12, 25);
     m.console.write_text("Miles done ? 12");
@@ -101,7 +101,7 @@ TEST(BreakEnd, DiscardsKeysTypedAheadAndEndsWith130) {
   HeadlessHost host;
   host.type("xyz");
   host.press_later(HostKey::character('k'));
-  EXPECT_EQ(run_program(host, [](Machine& m) { set_up(m); BreakEnd(); }), kExitBreak);
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); BreakEnd(); }), kExitBreak);
   EXPECT_EQ(host.keys_discarded(), 3);
   EXPECT_EQ(host.stderr_text(), "*Break*\n");
 }
@@ -112,23 +112,24 @@ TEST(EndStatus, EveryRoadEndsWithItsStatusAndTheDisplayGivenBack) {
     MainRoutine routine;
     int status;
   } cases[] = {
-      {"normal end", [](Machine& m) { set_up(m); EndProgram(); }, kExitNormal},
-      {"error", [](Machine& m) { set_up(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
-      {"break", [](Machine& m) { set_up(m); BreakEnd(); }, kExitBreak},
-      {"window closed", [](Machine& m) { set_up(m); throw DisplayClosed{}; }, kExitBreak},
+      {"normal end", [](RunState& m) { set_up(m); EndProgram(); }, kExitNormal},
+      {"error", [](RunState& m) { set_up(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
+      {"break", [](RunState& m) { set_up(m); BreakEnd(); }, kExitBreak},
+      {"window closed", [](RunState& m) { set_up(m); throw RunEnd::display_closed(); }, kExitBreak},
+      {"keys ran out", [](RunState& m) { set_up(m); throw RunEnd::keys_ran_out(); }, kExitKeysRanOut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessHost host;
     host.press_later(HostKey::character(' '));
-    EXPECT_EQ(run_program(host, c.routine), c.status);
+    EXPECT_EQ(run_program(host, host, c.routine), c.status);
     EXPECT_TRUE(host.display_restored());
   }
 }
 
 TEST(EndStatus, NormalEndHasNoMessageAndNoKeyWait) {
   HeadlessHost host;
-  EXPECT_EQ(run_program(host, [](Machine& m) { set_up(m); EndProgram(); }), kExitNormal);
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); EndProgram(); }), kExitNormal);
   EXPECT_EQ(host.keys_served(), 0);
   EXPECT_EQ(host.stderr_text(), "");
 }
@@ -136,7 +137,7 @@ TEST(EndStatus, NormalEndHasNoMessageAndNoKeyWait) {
 TEST(EndStatus, NoDisplayReportsOnStandardError) {
   HeadlessHost host;
   host.set_display_available(false);
-  EXPECT_EQ(run_program(host, [](Machine& m) { at_call_site(0x0023, [&] { set_up(m); }); }),
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { at_call_site(0x0023, [&] { set_up(m); }); }),
             kExitError);
   EXPECT_EQ(host.stderr_text(), "Illegal function call in module TANKORA  at address 1000:0023\n");
   EXPECT_EQ(host.keys_served(), 0);

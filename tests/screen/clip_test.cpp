@@ -3,7 +3,7 @@
 #include <optional>
 #include <random>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/clip.h"
 #include "screen/line.h"
 #include "screen/surface.h"
@@ -121,10 +121,10 @@ TEST(ClipTest, ClippedSegmentsNeverLeaveTheViewport) {
 
 TEST(ClipDrawingTest, VisiblePartsAreDrawnAndTheLastPointStaysUnclipped) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   surface.draw_line(at(300, 60), at(330, -30));
   Surface reference;
-  reference.set_up_display(2);
+  reference.set_up_display();
   reference.draw_line(at(320, 0), at(300, 60));
   EXPECT_EQ(set_pixels(surface).size(), 61u);
   EXPECT_EQ(set_pixels(surface), set_pixels(reference));
@@ -145,7 +145,7 @@ TEST(ClipDrawingTest, VisiblePartsAreDrawnAndTheLastPointStaysUnclipped) {
 
 TEST(ClipDrawingTest, OverflowStopsTheLineAfterTheLastPointMoved) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   EXPECT_EQ(error_of([&] { surface.draw_line(at(-15000, -6000), at(1000, 6000)); }),
             ErrorCode::kOverflow);
   EXPECT_EQ(surface.last_point(), at(1000, 6000));

@@ -8,19 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_host.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/font.h"
 #include "screen/surface.h"
 #include "support/golden.h"
 #include "support/screen_text.h"
 #include "support/surface_ascii.h"
+#include "support/raised_error.h"
 
 namespace tankora {
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  ConsoleTest() { surface.set_up_display(2); }
+  ConsoleTest() { surface.set_up_display(); }
 
   // A text of n characters that shows where each one landed: A-Z repeated.
   static std::string letters(int n) {
@@ -45,7 +46,7 @@ class ConsoleTest : public ::testing::Test {
 
   Surface surface;
   HeadlessHost host;
-  Console console{surface, host};
+  Console console{surface, host, host};
 };
 
 TEST_F(ConsoleTest, StartsAtRowOneColumnOneWithTheLegendOff) {
@@ -233,7 +234,7 @@ TEST_F(ConsoleTest, PlaceCursorChecksRowAndColumn) {
       try {
         console.place_cursor(c.row, c.column);
         ADD_FAILURE() << "accepted";
-      } catch (const FatalError& e) {
+      } catch (const RunEnd& e) {
         EXPECT_EQ(e.code(), ErrorCode::kIllegalFunctionCall);
       }
       EXPECT_EQ(console.row(), 12);
@@ -420,7 +421,7 @@ TEST_F(ConsoleTest, KeyWaitOnAnArrowDeliversOneZeroOnly) {
 }
 
 TEST_F(ConsoleTest, KeyWaitDropsKeysWithoutACode) {
-  host.press(NamedKey::kEnter, false, false, true)
+  host.press(NamedKey::kEnter, kWithAlt)
       .press(HostKey::character(253))
       .press(NamedKey::kKeypadCentre)
       .type("k");
@@ -429,21 +430,22 @@ TEST_F(ConsoleTest, KeyWaitDropsKeysWithoutACode) {
 }
 
 TEST_F(ConsoleTest, KeyWaitDoesNotReturnOnADroppedKeyAlone) {
-  host.press(NamedKey::kEnter, false, false, true);
-  EXPECT_THROW(console.key_wait(), ScriptExhausted);
+  host.press(NamedKey::kEnter, kWithAlt);
+  EXPECT_EQ(testing::end_of([&] { console.key_wait(); }), EndKind::kKeysRanOut);
 }
 
 TEST_F(ConsoleTest, CtrlCAndCtrlBreakAreOrdinaryKeysInTheKeyWait) {
-  host.press(HostKey::character(3, true)).press(NamedKey::kCtrlBreak, false, true);
+  host.press(HostKey::character(3, kWithCtrl)).press(NamedKey::kCtrlBreak, kWithCtrl);
   EXPECT_EQ(console.key_wait(), 3);
   EXPECT_EQ(console.key_wait(), 0);
 }
 
 TEST_F(ConsoleTest, CellAccessOutsideTheGridIsRefused) {
-  EXPECT_THROW(console.draw_cell(26, 1, 'x'), FatalError);
-  EXPECT_THROW(console.draw_cell(1, 81, 'x'), FatalError);
-  EXPECT_THROW(console.set_cursor(0, 1), FatalError);
-  EXPECT_THROW(console.set_cursor(1, 82), FatalError);
+  constexpr auto kIllegal = ErrorCode::kIllegalFunctionCall;
+  EXPECT_EQ(testing::error_of([&] { console.draw_cell(26, 1, 'x'); }), kIllegal);
+  EXPECT_EQ(testing::error_of([&] { console.draw_cell(1, 81, 'x'); }), kIllegal);
+  EXPECT_EQ(testing::error_of([&] { console.set_cursor(0, 1); }), kIllegal);
+  EXPECT_EQ(testing::error_of([&] { console.set_cursor(1, 82); }), kIllegal);
   console.set_cursor(25, 81);
   EXPECT_EQ(console.column(), 81);
 }

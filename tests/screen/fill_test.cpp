@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "screen/fill_tile.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/fill.h"
 #include "screen/surface.h"
 #include "support/plain_fill.h"
@@ -18,7 +18,7 @@ namespace {
 
 Surface ready_surface() {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   return surface;
 }
 

@@ -11,12 +11,12 @@ namespace {
 
 HostKey typed(char c) { return HostKey::character(static_cast<std::uint8_t>(c)); }
 HostKey code(int c) { return HostKey::character(static_cast<std::uint8_t>(c)); }
-HostKey ctrl_code(int c) { return HostKey::character(static_cast<std::uint8_t>(c), true); }
-HostKey alt_char(char c) { return HostKey::character(static_cast<std::uint8_t>(c), false, true); }
+HostKey ctrl_code(int c) { return HostKey::character(static_cast<std::uint8_t>(c), kWithCtrl); }
+HostKey alt_char(char c) { return HostKey::character(static_cast<std::uint8_t>(c), kWithAlt); }
 HostKey named(NamedKey k) { return HostKey::key(k); }
-HostKey shift(NamedKey k) { return HostKey::key(k, true); }
-HostKey ctrl(NamedKey k) { return HostKey::key(k, false, true); }
-HostKey alt(NamedKey k) { return HostKey::key(k, false, false, true); }
+HostKey shift(NamedKey k) { return HostKey::key(k, kWithShift); }
+HostKey ctrl(NamedKey k) { return HostKey::key(k, kWithCtrl); }
+HostKey alt(NamedKey k) { return HostKey::key(k, kWithAlt); }
 
 struct Case {
   const char* what;
@@ -42,9 +42,9 @@ const Case kCases[] = {
     {"Ctrl+A", ctrl_code(1), 1},
     {"Ctrl+C", ctrl_code(3), 3},
     {"Ctrl+Z", ctrl_code(26), 26},
-    {"Ctrl with a plain c", HostKey::character('c', true), 3},
-    {"Ctrl with a plain [", HostKey::character('[', true), 27},
-    {"Ctrl with a plain 1", HostKey::character('1', true), std::nullopt},
+    {"Ctrl with a plain c", HostKey::character('c', kWithCtrl), 3},
+    {"Ctrl with a plain [", HostKey::character('[', kWithCtrl), 27},
+    {"Ctrl with a plain 1", HostKey::character('1', kWithCtrl), std::nullopt},
     {"Ctrl+Enter", ctrl(NamedKey::kEnter), 10},
     {"Ctrl+Backspace", ctrl(NamedKey::kBackspace), 127},
     // Function keys, alone or with any modifier.
@@ -96,7 +96,7 @@ const Case kCases[] = {
     {"Alt+Tab", alt(NamedKey::kTab), std::nullopt},
     {"Alt+Esc", alt(NamedKey::kEscape), std::nullopt},
     {"Alt with a comma", alt_char(','), std::nullopt},
-    {"Ctrl+Alt+a", HostKey::character('a', true, true), std::nullopt},
+    {"Ctrl+Alt+a", HostKey::character('a', kWithCtrl | kWithAlt), std::nullopt},
     {"keypad centre", named(NamedKey::kKeypadCentre), std::nullopt},
     {"PrintScreen alone", named(NamedKey::kPrintScreen), std::nullopt},
     {"another key", named(NamedKey::kOther), std::nullopt},

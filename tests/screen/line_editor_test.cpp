@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
 #include "support/entry_screen.h"
+#include "support/raised_error.h"
 
 namespace tankora {
 namespace {
@@ -333,7 +334,7 @@ TEST_F(LineEditorScreen, RemovingBlanksTheOldEnd) {
 
   console.clear_screen();
   host.type("12345").press(NamedKey::kLeft).press(NamedKey::kLeft);
-  host.press(NamedKey::kEnd, false, true).press(NamedKey::kEnter);  // Ctrl-End
+  host.press(NamedKey::kEnd, kWithCtrl).press(NamedKey::kEnter);  // Ctrl-End
   EXPECT_EQ(edit(), "123");
   EXPECT_EQ(row(12), at_38("123"));
 
@@ -444,13 +445,13 @@ TEST_F(LineEditorScreen, CtrlTSwitchesTheKeyLegend) {
   }
   legend.erase(legend.find_last_not_of(' ') + 1);
 
-  host.type("1").press(HostKey::character(20, true)).type("2").press(NamedKey::kEnter);
+  host.type("1").press(HostKey::character(20, kWithCtrl)).type("2").press(NamedKey::kEnter);
   EXPECT_EQ(edit(), "12");
   EXPECT_TRUE(console.key_legend());
   EXPECT_EQ(row(25), legend);
   EXPECT_EQ(row(12), at_38("12"));
 
-  host.press(HostKey::character(20, true)).press(NamedKey::kEnter);
+  host.press(HostKey::character(20, kWithCtrl)).press(NamedKey::kEnter);
   EXPECT_EQ(edit(14, 38), "");
   EXPECT_FALSE(console.key_legend());
   EXPECT_EQ(row(25), "");
@@ -465,17 +466,17 @@ TEST_F(LineEditorScreen, CtrlCAndCtrlBreakPutTheCursorAfterTheTypedText) {
     int column;
   };
   const std::vector<BreakCase> cases = {
-      {"Ctrl-C in the middle", HostKey::character(3, true), 10, 12, 48},
-      {"Ctrl-Break in the middle", HostKey::key(NamedKey::kCtrlBreak, false, true), 10, 12, 48},
-      {"Ctrl-C on a line ending in column 80", HostKey::character(3, true), 43, 13, 1},
-      {"Ctrl-C on a wrapped line", HostKey::character(3, true), 50, 13, 8},
+      {"Ctrl-C in the middle", HostKey::character(3, kWithCtrl), 10, 12, 48},
+      {"Ctrl-Break in the middle", HostKey::key(NamedKey::kCtrlBreak, kWithCtrl), 10, 12, 48},
+      {"Ctrl-C on a line ending in column 80", HostKey::character(3, kWithCtrl), 43, 13, 1},
+      {"Ctrl-C on a wrapped line", HostKey::character(3, kWithCtrl), 50, 13, 8},
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.name);
     console.clear_screen();
     host.type(pattern(c.length)).press(NamedKey::kHome).press(NamedKey::kRight);
     host.press(NamedKey::kInsert).press(c.key);
-    EXPECT_THROW(edit(), BreakEndSignal);
+    EXPECT_EQ(testing::end_of([&] { edit(); }), EndKind::kBreak);
     EXPECT_EQ(console.row(), c.row);
     EXPECT_EQ(console.column(), c.column);
   }
@@ -483,11 +484,11 @@ TEST_F(LineEditorScreen, CtrlCAndCtrlBreakPutTheCursorAfterTheTypedText) {
 
 TEST_F(LineEditorScreen, BellKeysAndIgnoredKeysLeaveTheLineAlone) {
   host.type("1");
-  host.press(NamedKey::kUp).press(NamedKey::kPageUp).press(HostKey::character('a', false, true));
-  host.press(NamedKey::kTab, true);                  // Shift-Tab
+  host.press(NamedKey::kUp).press(NamedKey::kPageUp).press(HostKey::character('a', kWithAlt));
+  host.press(NamedKey::kTab, kWithShift);                  // Shift-Tab
   host.press(HostKey::character(7));                 // Ctrl-G
   host.press(NamedKey::kF1).press(NamedKey::kF10);   // nothing at all
-  host.press(NamedKey::kEnter, false, false, true);  // Alt+Enter: ignored
+  host.press(NamedKey::kEnter, kWithAlt);  // Alt+Enter: ignored
   host.press(HostKey::character(253)).press(NamedKey::kOther);
   host.type("2").press(NamedKey::kEnter);
   EXPECT_EQ(edit(), "12");
@@ -499,9 +500,9 @@ TEST_F(LineEditorScreen, ControlCharacterEquivalentsEdit) {
   // Ctrl-K home, Ctrl-\ right, Ctrl-R insert, typed "x", Ctrl-N end, Ctrl-] left, Ctrl-H
   // backspace, Ctrl-J nothing, Ctrl-M enter.
   host.type("123");
-  for (std::uint8_t code : {11, 28, 18}) host.press(HostKey::character(code, code < 27));
+  for (std::uint8_t code : {11, 28, 18}) host.press(HostKey::character(code, Modifiers{.ctrl = code < 27}));
   host.type("x");
-  for (std::uint8_t code : {14, 29, 8, 10, 13}) host.press(HostKey::character(code, code < 27));
+  for (std::uint8_t code : {14, 29, 8, 10, 13}) host.press(HostKey::character(code, Modifiers{.ctrl = code < 27}));
   EXPECT_EQ(edit(), "1x3");
   EXPECT_EQ(row(12), at_38("1x3"));
   EXPECT_EQ(console.column(), 40);

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/line.h"
 #include "screen/surface.h"
 #include "support/surface_ascii.h"
@@ -16,7 +16,7 @@ using Points = std::vector<PixelPoint>;
 
 Surface ready_surface() {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   return surface;
 }
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <variant>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/pixel_rounding.h"
 #include "screen/world_window.h"
 #include "support/raised_error.h"

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/pbm.h"
 #include "screen/surface.h"
 #include "support/raised_error.h"
@@ -54,18 +54,9 @@ TEST(SurfaceTest, EveryOperationAfterTheStartUpModeIsBackIsIllegal) {
   for (const Operation& operation : kOperations) {
     SCOPED_TRACE(operation.name);
     Surface surface;
-    surface.set_up_display(2);
+    surface.set_up_display();
     surface.restore_start_up_mode();
     EXPECT_EQ(error_of([&] { operation.run(surface); }), ErrorCode::kIllegalFunctionCall);
-  }
-}
-
-TEST(SurfaceTest, OnlyModeTwoCanBeSetUp) {
-  for (const int mode : {0, 1, 3, 6, -2, 258}) {
-    SCOPED_TRACE(mode);
-    Surface surface;
-    EXPECT_EQ(error_of([&] { surface.set_up_display(mode); }), ErrorCode::kIllegalFunctionCall);
-    EXPECT_FALSE(surface.graphics_mode());
   }
 }
 
@@ -73,7 +64,7 @@ TEST(SurfaceTest, SetUpGivesAClearScreenAndTheDefaultDrawingState) {
   Surface surface;
   surface.set_pixel(3, 3, true);
   const auto version = surface.version();
-  surface.set_up_display(2);
+  surface.set_up_display();
   EXPECT_TRUE(surface.graphics_mode());
   EXPECT_TRUE(set_pixels(surface).empty());
   EXPECT_EQ(surface.last_point(), at(320, 100));
@@ -86,7 +77,7 @@ TEST(SurfaceTest, SetUpGivesAClearScreenAndTheDefaultDrawingState) {
 
 TEST(SurfaceTest, ClearEmptiesTheScreenAndCentresTheLastPoint) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   surface.draw_box(at(0, 0), at(639, 199));
   surface.fill(at(1, 1), kHalftone);
   surface.clear();
@@ -98,7 +89,7 @@ TEST(SurfaceTest, RestoringTheStartUpModeNeverFails) {
   Surface never_set_up;
   EXPECT_NO_THROW(never_set_up.restore_start_up_mode());
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   surface.draw_line(at(0, 0), at(639, 199));
   surface.restore_start_up_mode();
   EXPECT_FALSE(surface.graphics_mode());
@@ -120,7 +111,7 @@ TEST(SurfaceTest, PixelsSitInRowsOfEightyBytesLeftmostInBitSeven) {
 
 TEST(SurfaceTest, InvertingCellRowsFlipsExactlyThosePixels) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   surface.draw_line(at(0, 5), at(20, 5));
   surface.draw_line(at(5, 0), at(5, 2));
   const auto before = surface.version();
@@ -156,7 +147,7 @@ TEST(SurfaceTest, InvertingOutsideTheTextGridIsIllegal) {
     SCOPED_TRACE(::testing::Message() << c.row << "," << c.column << " rows " << c.first << "-"
                                       << c.last);
     Surface surface;
-    surface.set_up_display(2);
+    surface.set_up_display();
     EXPECT_EQ(error_of([&] { surface.invert_cell_rows(c.row, c.column, c.first, c.last); }),
               ErrorCode::kIllegalFunctionCall);
     EXPECT_TRUE(set_pixels(surface).empty());
@@ -165,7 +156,7 @@ TEST(SurfaceTest, InvertingOutsideTheTextGridIsIllegal) {
 
 TEST(SurfaceTest, DrawingMarksTheSurfaceChanged) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   auto version = surface.version();
   surface.draw_line(at(1, 1), at(30, 9));
   EXPECT_NE(surface.version(), version);
@@ -179,7 +170,7 @@ TEST(SurfaceTest, DrawingMarksTheSurfaceChanged) {
 
 TEST(PbmTest, WritesTheSurfaceAsP4AndReadsItBack) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   surface.draw_box(at(20, 20), at(619, 179));
   surface.draw_line(at(0, 0), at(639, 199));
   const std::string name = "tankora_pbm_" + std::to_string(::getpid()) + ".pbm";

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "backends/headless/headless_host.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/console.h"
 #include "screen/surface.h"
 #include "support/screen_text.h"
@@ -141,7 +141,7 @@ TEST(UsingFormatTest, PictureWithoutAFieldOrTooWideIsAnIllegalFunctionCall) {
     try {
       format_using(picture, 1);
       ADD_FAILURE() << "no error";
-    } catch (const FatalError& error) {
+    } catch (const RunEnd& error) {
       EXPECT_EQ(error.code(), ErrorCode::kIllegalFunctionCall);
     }
   }
@@ -149,11 +149,11 @@ TEST(UsingFormatTest, PictureWithoutAFieldOrTooWideIsAnIllegalFunctionCall) {
 
 class PrintUsingTest : public testing::Test {
  protected:
-  PrintUsingTest() { surface_.set_up_display(2); }
+  PrintUsingTest() { surface_.set_up_display(); }
 
   Surface surface_;
   HeadlessHost host_;
-  Console console_{surface_, host_};
+  Console console_{surface_, host_, host_};
 };
 
 TEST_F(PrintUsingTest, PrintsAtTheCursorAndEndsTheLine) {

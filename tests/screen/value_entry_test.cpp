@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/console.h"
 #include "support/entry_screen.h"
 #include "support/screen_text.h"
+#include "support/raised_error.h"
 
 namespace tankora {
 namespace {
@@ -186,9 +187,9 @@ TEST_F(ValueEntryScreen, RefusedLinesScrollAndAreAskedForWithoutLimit) {
 }
 
 TEST_F(ValueEntryScreen, CtrlCEndsTheProgramWithTheCursorAfterTheText) {
-  host.type("123").press(NamedKey::kHome).press(HostKey::character(3, true));
+  host.type("123").press(NamedKey::kHome).press(HostKey::character(3, kWithCtrl));
   console.place_cursor(12, 25);
-  EXPECT_THROW(ValueEntry(console, kMiles), BreakEndSignal);
+  EXPECT_EQ(testing::end_of([&] { ValueEntry(console, kMiles); }), EndKind::kBreak);
   EXPECT_EQ(console.row(), 12);
   EXPECT_EQ(console.column(), 38 + 3);
 }
@@ -196,9 +197,9 @@ TEST_F(ValueEntryScreen, CtrlCEndsTheProgramWithTheCursorAfterTheText) {
 // Redirected standard input: no key waits, characters echoed like typing.
 TEST(ValueEntryStdin, ReadsLinesFromRedirectedInput) {
   WatchingHost host;
-  Machine machine(host);
-  machine.surface.set_up_display(2);
-  Console& console = machine.console;
+  RunState state(host, host);
+  state.surface.set_up_display();
+  Console& console = state.console;
   int key_waits = 0;
   host.on_key_wait = [&] { ++key_waits; };
 
@@ -209,21 +210,21 @@ TEST(ValueEntryStdin, ReadsLinesFromRedirectedInput) {
   console.place_cursor(12, 25);
   EXPECT_EQ(ValueEntry(console, kMiles), 30.0f);
   EXPECT_EQ(key_waits, 0);
-  EXPECT_EQ(row_text(machine.surface, 12), miles_row("abc"));
-  EXPECT_EQ(row_text(machine.surface, 14), "Redo from start");
-  EXPECT_EQ(row_text(machine.surface, 15), "Miles done ? 30");
+  EXPECT_EQ(row_text(state.surface, 12), miles_row("abc"));
+  EXPECT_EQ(row_text(state.surface, 14), "Redo from start");
+  EXPECT_EQ(row_text(state.surface, 15), "Miles done ? 30");
 
   // The end of the input ends the program, also in the middle of a line.
   host.set_stdin("4");
   try {
     ValueEntry(console, kMiles);
     ADD_FAILURE() << "no error at the end of the input";
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     EXPECT_EQ(error.code(), ErrorCode::kInputPastEndOfFile);
   }
 
   host.set_stdin("12\x03");
-  EXPECT_THROW(ValueEntry(console, kMiles), BreakEndSignal);
+  EXPECT_EQ(testing::end_of([&] { ValueEntry(console, kMiles); }), EndKind::kBreak);
 }
 
 }  // namespace

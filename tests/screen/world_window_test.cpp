@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/pixel_rounding.h"
 #include "screen/surface.h"
 #include "screen/world_window.h"
@@ -108,7 +108,7 @@ TEST(WorldWindowTest, CornersSharingAnXOrAYAreIllegal) {
 
 class SurfaceWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { surface_.set_up_display(2); }
+  void SetUp() override { surface_.set_up_display(); }
   Surface surface_;
 };
 

@@ -32,7 +32,7 @@ CursorMarkShape mark_at(const Surface& surface, int row, int column) {
 }
 
 EntryScreen::EntryScreen() {
-  surface.set_up_display(2);
+  surface.set_up_display();
   host.on_key_wait = [this] {
     KeyWaitView view;
     view.row = console.row();

@@ -47,9 +47,9 @@ class EntryScreen : public ::testing::Test {
   std::string row(int r) const;
 
   WatchingHost host;
-  Machine machine{host};
-  Surface& surface = machine.surface;
-  Console& console = machine.console;
+  RunState state{host, host};
+  Surface& surface = state.surface;
+  Console& console = state.console;
   std::vector<KeyWaitView> waits;
 };
 

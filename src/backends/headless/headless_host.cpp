@@ -1,5 +1,7 @@
 #include "backends/headless/headless_host.h"
 
+#include "core/run_end.h"
+
 namespace tankora {
 
 HeadlessHost& HeadlessHost::type(std::string_view text) {
@@ -12,8 +14,8 @@ HeadlessHost& HeadlessHost::press(HostKey key) {
   return *this;
 }
 
-HeadlessHost& HeadlessHost::press(NamedKey key, bool shift, bool ctrl, bool alt) {
-  return press(HostKey::key(key, shift, ctrl, alt));
+HeadlessHost& HeadlessHost::press(NamedKey key, Modifiers held) {
+  return press(HostKey::key(key, held));
 }
 
 HeadlessHost& HeadlessHost::press_later(HostKey key) {
@@ -42,7 +44,7 @@ HostKey HeadlessHost::next_key() {
   if (keys_.empty()) {
     if (later_keys_.empty()) {
       if (last_presented_ != nullptr) final_screen_ = *last_presented_;
-      throw ScriptExhausted();
+      throw RunEnd::keys_ran_out();
     }
     // The user types the next key only now, while the program waits.
     keys_.push_back(later_keys_.front());

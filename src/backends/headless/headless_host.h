@@ -9,26 +9,22 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/process.h"
 #include "screen/surface.h"
 
 namespace tankora {
 
-// Thrown when the program waits for a key and the script has none left: a test that runs out of
-// keys fails instead of blocking.
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("headless host: key wait with an empty key script") {}
-};
-
-// The in-memory host of the tests: keys from a script, presents counted, bells counted, a fixed
-// date, standard input and output as the test sets them.
-class HeadlessHost : public Host {
+// The in-memory host and process of the tests: keys from a script, presents counted, bells
+// counted, a fixed date, standard input and output as the test sets them, standard error kept.
+// A key wait with an empty script ends the run (RunEnd::keys_ran_out) instead of blocking.
+class HeadlessHost : public Host, public Process {
  public:
   HeadlessHost() = default;
 
   // Script building.
   HeadlessHost& type(std::string_view text);  // each byte as a typed character
   HeadlessHost& press(HostKey key);
-  HeadlessHost& press(NamedKey key, bool shift = false, bool ctrl = false, bool alt = false);
+  HeadlessHost& press(NamedKey key, Modifiers held = {});
   // Keys that become available only after the given number of key waits have been served; keys
   // typed "later", while the program waits. Keys pressed plainly are available at once.
   HeadlessHost& press_later(HostKey key);
@@ -64,7 +60,7 @@ class HeadlessHost : public Host {
   std::optional<std::uint8_t> read_stdin_byte() override;
   void pause_briefly() override {}
   void restore_display() override;
-  void write_stderr(const char* text) override { stderr_ += text; }
+  void write_stderr(std::string_view text) override { stderr_ += text; }
 
  private:
   std::deque<HostKey> keys_;

@@ -42,23 +42,24 @@ std::optional<std::vector<HostKey>> parse_key_token(std::string_view token) {
     }
     return std::vector<HostKey>{HostKey::character(static_cast<std::uint8_t>(code))};
   }
-  bool shift = false, ctrl = false, alt = false;
+  Modifiers held;
   for (;;) {
-    if (take_prefix(token, "shift+")) shift = true;
-    else if (take_prefix(token, "ctrl+")) ctrl = true;
-    else if (take_prefix(token, "alt+")) alt = true;
+    if (take_prefix(token, "shift+")) held.shift = true;
+    else if (take_prefix(token, "ctrl+")) held.ctrl = true;
+    else if (take_prefix(token, "alt+")) held.alt = true;
     else break;
   }
   for (const auto& [name, key] : kNames) {
-    if (token == name) return std::vector<HostKey>{HostKey::key(key, shift, ctrl, alt)};
+    if (token == name) return std::vector<HostKey>{HostKey::key(key, held)};
   }
   if (token.size() == 1) {
     char c = token[0];
-    if (ctrl && c >= 'a' && c <= 'z') {
-      return std::vector<HostKey>{HostKey::character(static_cast<std::uint8_t>(c - 'a' + 1), true, alt)};
+    if (held.ctrl && c >= 'a' && c <= 'z') {
+      return std::vector<HostKey>{
+          HostKey::character(static_cast<std::uint8_t>(c - 'a' + 1), held)};
     }
-    if (alt && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return std::vector<HostKey>{HostKey::character(static_cast<std::uint8_t>(c), ctrl, alt)};
+    if (held.alt && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return std::vector<HostKey>{HostKey::character(static_cast<std::uint8_t>(c), held)};
   }
   return std::nullopt;
 }

@@ -15,15 +15,16 @@ constexpr int kMissing = -1;
 // The modifier parameter m of a sequence: the bits of m - 1 are Shift 1, Alt 2, Ctrl 4, Super 8,
 // Hyper 16, Meta 32, Caps Lock 64 and Num Lock 128. Meta counts as Alt; the lock bits and the
 // keys a PC keyboard lacks count for nothing.
-struct Modifiers {
+struct SequenceModifiers {
   bool shift = false;
   bool alt = false;
   bool ctrl = false;
   bool release = false;
+  Modifiers held() const { return Modifiers{.shift = shift, .ctrl = ctrl, .alt = alt}; }
 };
 
-Modifiers modifiers_of(int parameter, int event) {
-  Modifiers m;
+SequenceModifiers modifiers_of(int parameter, int event) {
+  SequenceModifiers m;
   if (parameter > 1) {
     const int bits = parameter - 1;
     m.shift = (bits & 1) != 0;
@@ -71,7 +72,7 @@ HostKey control_byte_key(std::uint8_t byte) {
     case 0x08:
     case 0x7f: return HostKey::key(NamedKey::kBackspace);
     case 0x1b: return HostKey::key(NamedKey::kEscape);
-    default: return HostKey::character(byte, /*ctrl=*/true);
+    default: return HostKey::character(byte, kWithCtrl);
   }
 }
 
@@ -83,10 +84,11 @@ HostKey with_alt(HostKey key) {
   return key;
 }
 
-std::optional<HostKey> table_key(const std::optional<TableKey>& entry, Modifiers m) {
+std::optional<HostKey> table_key(const std::optional<TableKey>& entry, SequenceModifiers m) {
   if (!entry || entry->ignored || m.release) return std::nullopt;
-  if (entry->named == NamedKey::kNone) return HostKey::character(entry->character, m.ctrl, m.alt);
-  return HostKey::key(entry->named, m.shift || entry->shift, m.ctrl || entry->ctrl, m.alt);
+  if (entry->named == NamedKey::kNone) return HostKey::character(entry->character, m.held());
+  const Modifiers implied{.shift = entry->shift, .ctrl = entry->ctrl};
+  return HostKey::key(entry->named, m.held() | implied);
 }
 
 bool is_parameter_byte(char c) { return c >= 0x30 && c <= 0x3f; }
@@ -229,7 +231,7 @@ KeyDecoder::Step KeyDecoder::csi_step(std::string_view parameter_text, std::size
     case '$':  // rxvt: Shift, Ctrl, Ctrl+Shift with the editing and function keys
     case '^':
     case '@': {
-      Modifiers m;
+      SequenceModifiers m;
       m.shift = final_byte != '^';
       m.ctrl = final_byte != '$';
       step.key = table_key(tilde_key(p.get(0)), m);
@@ -301,7 +303,7 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_paste(std::string_view bytes,
 
 std::optional<HostKey> KeyDecoder::kitty_key(int code, int shifted, int modifiers, int event,
                                              int text) const {
-  const Modifiers m = modifiers_of(modifiers, event);
+  const SequenceModifiers m = modifiers_of(modifiers, event);
   if (m.release || code < 0) return std::nullopt;
   if (code == 57362 && m.ctrl) return HostKey::key(NamedKey::kCtrlBreak);  // Ctrl+Pause
   if (const std::optional<TableKey> entry = kitty_functional_key(code)) {
@@ -326,15 +328,15 @@ std::optional<HostKey> KeyDecoder::kitty_key(int code, int shifted, int modifier
     character = shifted > 0 ? static_cast<char32_t>(shifted) : us_shifted(character);
   }
   if (m.alt && character >= U'A' && character <= U'Z') character += U'a' - U'A';
-  return text_key(character, m.ctrl, m.alt);
+  return text_key(character, m.held());
 }
 
-std::optional<HostKey> KeyDecoder::text_key(char32_t character, bool ctrl, bool alt) const {
+std::optional<HostKey> KeyDecoder::text_key(char32_t character, Modifiers held) const {
   const std::optional<std::uint8_t> code =
       character < 0x80 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(character))
                        : code_of_(character);
   if (!code) return std::nullopt;  // the code page has no such character
-  return HostKey::character(*code, ctrl, alt);
+  return HostKey::character(*code, held);
 }
 
 }  // namespace tankora

@@ -73,7 +73,7 @@ class KeyDecoder {
   Step csi_step(std::string_view parameters, std::size_t length, char final_byte) const;
   std::optional<HostKey> kitty_key(int code, int shifted, int modifiers, int event,
                                    int text) const;
-  std::optional<HostKey> text_key(char32_t character, bool ctrl = false, bool alt = false) const;
+  std::optional<HostKey> text_key(char32_t character, Modifiers held = {}) const;
 
   CodeOfUnicode code_of_;
   std::string held_;

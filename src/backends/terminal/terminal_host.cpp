@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,6 +9,7 @@
 #include <unistd.h>
 
 #include "backends/terminal/terminal_session.h"
+#include "core/run_end.h"
 #include "screen/font.h"
 #include "screen/surface.h"
 
@@ -143,7 +143,7 @@ HostKey TerminalHost::next_key() {
         decoder_.awaiting_more() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
     switch (wait_for_input(timeout)) {
       case Input::kTimeout: decoder_.timeout_elapsed(); break;
-      case Input::kGone: throw DisplayClosed{};
+      case Input::kGone: throw RunEnd::display_closed();
       case Input::kBytes:
       case Input::kWoken: break;
     }
@@ -171,40 +171,10 @@ void TerminalHost::discard_keys() {
 
 void TerminalHost::bell() { write_to_terminal("\a"); }
 
-CalendarDate TerminalHost::today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return CalendarDate{};
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-bool TerminalHost::stdin_redirected() const { return !::isatty(STDIN_FILENO); }
-bool TerminalHost::stdout_redirected() const { return !::isatty(STDOUT_FILENO); }
-
-std::optional<std::uint8_t> TerminalHost::read_stdin_byte() {
-  for (;;) {
-    std::uint8_t byte = 0;
-    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
-    return std::nullopt;
-  }
-}
-
-void TerminalHost::pause_briefly() {
-  timespec rest{0, 50'000'000};
-  while (::nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-  }
-}
-
 void TerminalHost::restore_display() {
   if (!display_open_) return;
   display_open_ = false;
   end_terminal_session();
-}
-
-void TerminalHost::write_stderr(const char* text) {
-  write_fully(STDERR_FILENO, std::string_view(text, std::strlen(text)));
 }
 
 }  // namespace tankora

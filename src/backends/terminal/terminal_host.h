@@ -33,20 +33,13 @@ class TerminalHost final : public Host {
 
   bool open_display() override;
   void present(const Surface& surface) override;
-  // Throws DisplayClosed when the terminal hangs up: there is nobody left to press a key.
+  // Ends the run (RunEnd::display_closed) when the terminal hangs up: there is nobody left to
+  // press a key.
   HostKey next_key() override;
   bool key_waiting() override;
   void discard_keys() override;
   void bell() override;
-  CalendarDate today() override;
-
-  bool stdin_redirected() const override;
-  bool stdout_redirected() const override;
-  std::optional<std::uint8_t> read_stdin_byte() override;
-
-  void pause_briefly() override;
   void restore_display() override;
-  void write_stderr(const char* text) override;
 
  private:
   enum class Input : std::uint8_t { kBytes, kTimeout, kWoken, kGone };

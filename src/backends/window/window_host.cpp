@@ -10,16 +10,15 @@
 #include <deque>
 #include <vector>
 
-#include "backends/system/standard_streams.h"
 #include "backends/window/window_bell.h"
 #include "backends/window/window_display.h"
 #include "backends/window/window_keys.h"
+#include "core/run_end.h"
 
 namespace tankora {
 namespace {
 
 constexpr const char* kTitle = "Tankora 4.4";
-constexpr Uint32 kPauseMilliseconds = 50;
 
 bool named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -28,8 +27,7 @@ bool named(const char* variable) {
 
 class WindowHost final : public Host {
  public:
-  WindowHost()
-      : stdin_redirected_(counts_as_redirected(0)), stdout_redirected_(counts_as_redirected(1)) {}
+  WindowHost() = default;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
   // The window is closed, but SDL's X connections are left for the process's end to close.
@@ -58,7 +56,7 @@ class WindowHost final : public Host {
         keys_.pop_front();
         return key;
       }
-      if (closed_ || display_ == nullptr) throw DisplayClosed{};
+      if (closed_ || display_ == nullptr) throw RunEnd::display_closed();
       display_->draw_if_needed();
       bell_.close_when_done();
       // Blocks in the event wait: no polling while nothing happens. The only time limit is the
@@ -89,43 +87,10 @@ class WindowHost final : public Host {
 
   void bell() override { bell_.ring(); }
 
-  CalendarDate today() override {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return CalendarDate{};
-    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  }
-
-  bool stdin_redirected() const override { return stdin_redirected_; }
-  bool stdout_redirected() const override { return stdout_redirected_; }
-
-  std::optional<std::uint8_t> read_stdin_byte() override {
-    unsigned char byte = 0;
-    for (;;) {
-      const ssize_t n = read(0, &byte, 1);
-      if (n == 1) return byte;
-      if (n < 0 && errno == EINTR) continue;
-      return std::nullopt;
-    }
-  }
-
-  void pause_briefly() override { SDL_Delay(kPauseMilliseconds); }
-
   void restore_display() override {
     if (display_ != nullptr) SDL_StopTextInput();
     display_.reset();
     bell_.close();
-  }
-
-  void write_stderr(const char* text) override {
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-      const ssize_t n = write(2, text, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      text += n;
-      left -= static_cast<std::size_t>(n);
-    }
   }
 
  private:
@@ -196,8 +161,6 @@ class WindowHost final : public Host {
     restore_display();
   }
 
-  const bool stdin_redirected_;
-  const bool stdout_redirected_;
   std::unique_ptr<WindowDisplay> display_;
   WindowBell bell_;
   WindowKeyDecoder decoder_;

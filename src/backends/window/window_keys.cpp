@@ -193,6 +193,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
   const bool ctrl = (k.mod & KMOD_CTRL) != 0;
   const bool left_alt = (k.mod & KMOD_LALT) != 0;
   const bool alt = left_alt || (k.mod & KMOD_RALT) != 0;
+  const Modifiers held{.shift = shift, .ctrl = ctrl, .alt = alt};
 
   if (is_alt(s)) {
     if (event.repeat == 0) {
@@ -220,7 +221,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
     if (ctrl) {
       out.push_back(HostKey::key(NamedKey::kCtrlBreak));
     } else if (s == SDL_SCANCODE_PAUSE) {
-      out.push_back(HostKey::key(NamedKey::kOther, shift, ctrl, alt));
+      out.push_back(HostKey::key(NamedKey::kOther, held));
     }
     swallow_text_ = true;
     return;
@@ -229,11 +230,11 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
   if (const auto named = named_of(s)) {
     // Ctrl+Enter is a line feed and Ctrl+Backspace a delete character on the original keyboard.
     if (ctrl && *named == NamedKey::kEnter) {
-      out.push_back(HostKey::character(10, true, alt));
+      out.push_back(HostKey::character(10, held));
     } else if (ctrl && *named == NamedKey::kBackspace) {
-      out.push_back(HostKey::character(127, true, alt));
+      out.push_back(HostKey::character(127, held));
     } else {
-      out.push_back(HostKey::key(*named, shift, ctrl, alt));
+      out.push_back(HostKey::key(*named, held));
     }
     swallow_text_ = true;
     return;
@@ -241,26 +242,26 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
 
   if (const auto pad = keypad_named(s)) {
     // With Num Lock on the pad types its digit as text; with it off it sends no text.
-    deliver_unless_text(HostKey::key(*pad, shift, ctrl, alt), ctrl || alt, out);
+    deliver_unless_text(HostKey::key(*pad, held), ctrl || alt, out);
     return;
   }
 
   char c = keypad_symbol(s);
   if (c == 0) c = key_character(k);
   if (c == 0) {
-    deliver_unless_text(HostKey::key(NamedKey::kOther, shift, ctrl, alt), ctrl || alt, out);
+    deliver_unless_text(HostKey::key(NamedKey::kOther, held), ctrl || alt, out);
     return;
   }
 
   const auto code = static_cast<std::uint8_t>(c);
   if (ctrl) {
     const auto control = control_code_of(c);
-    out.push_back(HostKey::character(control ? *control : code, true, alt));
+    out.push_back(HostKey::character(control ? *control : code, held));
     swallow_text_ = true;
     return;
   }
   if (alt && (k.mod & KMOD_MODE) == 0) {
-    const HostKey key = HostKey::character(code, false, true);
+    const HostKey key = HostKey::character(code, kWithAlt);
     if (left_alt) {
       out.push_back(key);
       swallow_text_ = true;
@@ -271,7 +272,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
     return;
   }
   // Plain typing: the text that follows is the character.
-  hold(HostKey::key(NamedKey::kOther, shift), Held::kUnlessText);
+  hold(HostKey::key(NamedKey::kOther, Modifiers{.shift = shift}), Held::kUnlessText);
 }
 
 void WindowKeyDecoder::key_up(const SDL_KeyboardEvent& event, std::vector<HostKey>& out) {

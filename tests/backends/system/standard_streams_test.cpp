@@ -1,8 +1,6 @@
-// Which standard streams the window backend counts as redirected.
+// Which standard streams count as redirected.
 
 #include <gtest/gtest.h>
-
-#ifdef TANKORA_HAVE_WINDOW
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -16,7 +14,7 @@
 namespace tankora {
 namespace {
 
-TEST(WindowStreams, FilesAndPipesAreRedirectionsTerminalsDevicesAndSocketsAreNot) {
+TEST(StandardStreams, FilesAndPipesAreRedirectionsTerminalsDevicesAndSocketsAreNot) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(counts_as_redirected(fileno(file)));
@@ -58,9 +56,3 @@ TEST(WindowStreams, FilesAndPipesAreRedirectionsTerminalsDevicesAndSocketsAreNot
 
 }  // namespace
 }  // namespace tankora
-
-#else
-
-TEST(WindowStreams, NotBuilt) { GTEST_SKIP() << "the window backend is not built (SDL2 missing)"; }
-
-#endif

@@ -32,7 +32,7 @@ CellPixels picture(const char* const (&rows)[8]) {
 
 class TerminalCells : public ::testing::Test {
  protected:
-  TerminalCells() { surface_.set_up_display(2); }
+  TerminalCells() { surface_.set_up_display(); }
   Surface surface_;
   CellMatcher matcher_{glyph, unicode_of};
   FrameWriter writer_;

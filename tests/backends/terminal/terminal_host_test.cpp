@@ -16,6 +16,7 @@
 #include "backends/terminal/tty_modes.h"
 #include "screen/font.h"
 #include "screen/surface.h"
+#include "support/raised_error.h"
 
 namespace tankora {
 namespace {
@@ -97,7 +98,7 @@ class TerminalHostTest : public ::testing::Test {
     terminal_fd_ = pty_.take_terminal();
     ASSERT_EQ(::tcgetattr(terminal_fd_, &start_), 0);
     host_ = std::make_unique<TerminalHost>(terminal_fd_);
-    surface_.set_up_display(2);
+    surface_.set_up_display();
   }
   termios settings() const {
     termios now{};
@@ -147,7 +148,7 @@ TEST_F(TerminalHostTest, DeliversKeysAndTellsALoneEscByItsTimeout) {
   EXPECT_TRUE(host_->key_waiting());
   EXPECT_EQ(host_->next_key(), HostKey::key(NamedKey::kUp));
   EXPECT_EQ(host_->next_key(), HostKey::character('g'));
-  EXPECT_EQ(host_->next_key(), HostKey::character(3, true));
+  EXPECT_EQ(host_->next_key(), HostKey::character(3, kWithCtrl));
 
   pty_.type("\x1b");
   const auto start = std::chrono::steady_clock::now();
@@ -197,7 +198,7 @@ TEST_F(TerminalHostTest, NarrowTerminalGetsTheNoticeOnSeveralLines) {
 TEST_F(TerminalHostTest, HangUpEndsTheKeyWait) {
   ASSERT_TRUE(host_->open_display());
   pty_.hang_up();
-  EXPECT_THROW(host_->next_key(), DisplayClosed);
+  EXPECT_EQ(testing::end_of([&] { host_->next_key(); }), EndKind::kDisplayClosed);
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ std::string unescape(std::string_view text) {
 }
 
 HostKey chr(std::uint8_t c) { return HostKey::character(c); }
-HostKey ctrl(std::uint8_t code) { return HostKey::character(code, true); }
-HostKey alt(std::uint8_t c) { return HostKey::character(c, false, true); }
+HostKey ctrl(std::uint8_t code) { return HostKey::character(code, kWithCtrl); }
+HostKey alt(std::uint8_t c) { return HostKey::character(c, kWithAlt); }
 HostKey key(NamedKey n) { return HostKey::key(n); }
-HostKey shift(NamedKey n) { return HostKey::key(n, true); }
-HostKey ctrl(NamedKey n) { return HostKey::key(n, false, true); }
-HostKey alt(NamedKey n) { return HostKey::key(n, false, false, true); }
+HostKey shift(NamedKey n) { return HostKey::key(n, kWithShift); }
+HostKey ctrl(NamedKey n) { return HostKey::key(n, kWithCtrl); }
+HostKey alt(NamedKey n) { return HostKey::key(n, kWithAlt); }
 
 std::vector<HostKey> decode(KeyDecoder& decoder, const std::vector<std::string>& reads,
                             bool then_timeout) {
@@ -108,7 +108,7 @@ const Row kTableRows[] = {
     {R"(\x1b)", {key(NamedKey::kEscape)}, "Esc after the timeout"},
     {R"(\x1ba)", {alt('a')}, "ESC-prefix meta"},
     {R"(\x1bA)", {alt('a')}, "Alt+letter is case-blind"},
-    {R"(\x1b\x01)", {HostKey::character(1, true, true)}, "ESC + C0"},
+    {R"(\x1b\x01)", {HostKey::character(1, kWithCtrl | kWithAlt)}, "ESC + C0"},
     {R"(\x01)", {ctrl(1)}, "C0"},
     {R"(\x1a)", {ctrl(26)}, "Ctrl+Z arrives as a byte"},
     {R"(\x03)", {ctrl(3)}, "Ctrl+C arrives as a byte"},
@@ -146,7 +146,7 @@ const Row kMoreRows[] = {
     {R"(\x1bO)", {alt('o')}, "Alt+O after the timeout"},
     {R"(\x1b[3^\x1b[2$\x1b[5@)",
      {ctrl(NamedKey::kDelete), shift(NamedKey::kInsert),
-      HostKey::key(NamedKey::kPageUp, true, true)},
+      HostKey::key(NamedKey::kPageUp, kWithShift | kWithCtrl)},
      "rxvt Ctrl, Shift, Ctrl+Shift endings"},
     {R"(\x1b[11^)", {ctrl(NamedKey::kF1)}, "rxvt Ctrl+F1"},
     {R"(\x1bO2P)", {shift(NamedKey::kF1)}, "old xterm SS3 modifier digit"},
@@ -155,7 +155,7 @@ const Row kMoreRows[] = {
     {R"(\x1b[E\x1b[G\x1bOE)",
      {key(NamedKey::kKeypadCentre), key(NamedKey::kKeypadCentre), key(NamedKey::kKeypadCentre)},
      "keypad centre key"},
-    {R"(\x1b[1;6D)", {HostKey::key(NamedKey::kLeft, true, true)}, "Ctrl+Shift+Left"},
+    {R"(\x1b[1;6D)", {HostKey::key(NamedKey::kLeft, kWithShift | kWithCtrl)}, "Ctrl+Shift+Left"},
     {R"(\x1b[1;9A)", {key(NamedKey::kUp)}, "Super alone counts for nothing"},
     {R"(\x1b[97;3u\x1b[97;4u)", {alt('a'), alt('a')}, "kitty Alt+a and Alt+Shift+a"},
     {R"(\x1b[97;2u\x1b[49;2u\x1b[49:33;2u)", {chr('A'), chr('!'), chr('!')},
@@ -163,7 +163,7 @@ const Row kMoreRows[] = {
     {R"(\x1b[97;2;65u)", {chr('A')}, "kitty text field wins"},
     {R"(\x1b[109;5u\x1b[91;5u\x1b[50;5u)", {key(NamedKey::kEnter), key(NamedKey::kEscape), ctrl(0)},
      "kitty Ctrl gives what the control byte gives"},
-    {R"(\x1b[49;5u)", {HostKey::character('1', true)}, "Ctrl+1 has no control code"},
+    {R"(\x1b[49;5u)", {HostKey::character('1', kWithCtrl)}, "Ctrl+1 has no control code"},
     {R"(\x1b[13;5u)", {ctrl(NamedKey::kEnter)}, "kitty Ctrl+Enter"},
     {R"(\x1b[57441u\x1b[57358u)", {}, "modifier and lock keys alone"},
     {R"(\x1b[97;5:2u)", {ctrl(1)}, "kitty repeat counts as a press"},
@@ -177,7 +177,7 @@ const Row kMoreRows[] = {
     {R"(\x1b[1;5\x03)", {ctrl(3)}, "a control byte cuts a sequence short"},
     {R"(\x1b[99~\x1b[Y)", {}, "unknown sequences"},
     {R"(\xc3 | \xa9)", {chr(0x82)}, "UTF-8 split across reads"},
-    {R"(\x1b\xc3\xbc)", {HostKey::character(0x81, false, true)}, "Alt with UTF-8 text"},
+    {R"(\x1b\xc3\xbc)", {HostKey::character(0x81, kWithAlt)}, "Alt with UTF-8 text"},
     {R"(\xe2\x82\xac.)", {chr('.')}, "a character the code page lacks is dropped"},
     {R"(\xff\xc3(.)", {chr('('), chr('.')}, "invalid UTF-8 is dropped"},
     {R"(\xe2\x96)", {}, "UTF-8 cut short by the timeout is dropped"},

@@ -77,12 +77,10 @@ std::vector<HostKey> decode(const std::vector<SDL_Event>& events) {
   return out;
 }
 
-HostKey ch(int code, bool ctrl = false, bool alt = false) {
-  return HostKey::character(static_cast<std::uint8_t>(code), ctrl, alt);
+HostKey ch(int code, Modifiers held = {}) {
+  return HostKey::character(static_cast<std::uint8_t>(code), held);
 }
-HostKey key(NamedKey n, bool shift = false, bool ctrl = false, bool alt = false) {
-  return HostKey::key(n, shift, ctrl, alt);
-}
+HostKey key(NamedKey n, Modifiers held = {}) { return HostKey::key(n, held); }
 
 constexpr Uint16 kShift = KMOD_LSHIFT;
 constexpr Uint16 kCtrl = KMOD_LCTRL;
@@ -132,47 +130,47 @@ TEST(WindowKeys, TypedCharactersComeFromTheTextExactlyAsTyped) {
 
 TEST(WindowKeys, CtrlGivesControlCodes) {
   run({
-      {"Ctrl+C", {down(SDL_SCANCODE_C, 'c', kCtrl)}, {ch(3, true)}},
-      {"Ctrl+A", {down(SDL_SCANCODE_A, 'a', KMOD_RCTRL)}, {ch(1, true)}},
-      {"Ctrl+Z with Shift", {down(SDL_SCANCODE_Z, 'z', kCtrl | kShift)}, {ch(26, true)}},
-      {"Ctrl+2", {down(SDL_SCANCODE_2, '2', kCtrl)}, {ch(0, true)}},
-      {"Ctrl+@", {down(SDL_SCANCODE_2, '2', kCtrl | kShift)}, {ch(0, true)}},
-      {"Ctrl+6", {down(SDL_SCANCODE_6, '6', kCtrl)}, {ch(30, true)}},
-      {"Ctrl+-", {down(SDL_SCANCODE_MINUS, '-', kCtrl)}, {ch(31, true)}},
-      {"Ctrl+[", {down(SDL_SCANCODE_LEFTBRACKET, '[', kCtrl)}, {ch(27, true)}},
-      {"Ctrl+\\", {down(SDL_SCANCODE_BACKSLASH, '\\', kCtrl)}, {ch(28, true)}},
-      {"Ctrl+]", {down(SDL_SCANCODE_RIGHTBRACKET, ']', kCtrl)}, {ch(29, true)}},
+      {"Ctrl+C", {down(SDL_SCANCODE_C, 'c', kCtrl)}, {ch(3, kWithCtrl)}},
+      {"Ctrl+A", {down(SDL_SCANCODE_A, 'a', KMOD_RCTRL)}, {ch(1, kWithCtrl)}},
+      {"Ctrl+Z with Shift", {down(SDL_SCANCODE_Z, 'z', kCtrl | kShift)}, {ch(26, kWithCtrl)}},
+      {"Ctrl+2", {down(SDL_SCANCODE_2, '2', kCtrl)}, {ch(0, kWithCtrl)}},
+      {"Ctrl+@", {down(SDL_SCANCODE_2, '2', kCtrl | kShift)}, {ch(0, kWithCtrl)}},
+      {"Ctrl+6", {down(SDL_SCANCODE_6, '6', kCtrl)}, {ch(30, kWithCtrl)}},
+      {"Ctrl+-", {down(SDL_SCANCODE_MINUS, '-', kCtrl)}, {ch(31, kWithCtrl)}},
+      {"Ctrl+[", {down(SDL_SCANCODE_LEFTBRACKET, '[', kCtrl)}, {ch(27, kWithCtrl)}},
+      {"Ctrl+\\", {down(SDL_SCANCODE_BACKSLASH, '\\', kCtrl)}, {ch(28, kWithCtrl)}},
+      {"Ctrl+]", {down(SDL_SCANCODE_RIGHTBRACKET, ']', kCtrl)}, {ch(29, kWithCtrl)}},
       {"Ctrl with a letter of another script", {down(SDL_SCANCODE_C, 0x0441, kCtrl)},
-       {ch(3, true)}},
+       {ch(3, kWithCtrl)}},
       {"Ctrl with a key without a code keeps its character", {down(SDL_SCANCODE_1, '1', kCtrl)},
-       {ch('1', true)}},
+       {ch('1', kWithCtrl)}},
       {"Ctrl+Enter is a line feed", {down(SDL_SCANCODE_RETURN, SDLK_RETURN, kCtrl)},
-       {ch(10, true)}},
+       {ch(10, kWithCtrl)}},
       {"Ctrl+Backspace is the delete character",
-       {down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kCtrl)}, {ch(127, true)}},
+       {down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kCtrl)}, {ch(127, kWithCtrl)}},
       {"the text after Ctrl is not typed twice, the next key's text is kept",
        {down(SDL_SCANCODE_C, 'c', kCtrl), up(SDL_SCANCODE_C, 'c', kCtrl),
         down(SDL_SCANCODE_A, 'a'), text("a")},
-       {ch(3, true), ch('a')}},
+       {ch(3, kWithCtrl), ch('a')}},
   });
 }
 
 TEST(WindowKeys, AltGivesTheCharacterWithAlt) {
   run({
       {"Alt+x, its text swallowed", {down(SDL_SCANCODE_X, 'x', kAlt), text("x")},
-       {ch('x', false, true)}},
+       {ch('x', kWithAlt)}},
       {"Alt+Shift+X is case-blind", {down(SDL_SCANCODE_X, 'x', kAlt | kShift), text("X")},
-       {ch('x', false, true)}},
-      {"Alt+1", {down(SDL_SCANCODE_1, '1', kAlt), text("1")}, {ch('1', false, true)}},
-      {"Alt+-", {down(SDL_SCANCODE_MINUS, '-', kAlt)}, {ch('-', false, true)}},
-      {"Alt+=", {down(SDL_SCANCODE_EQUALS, '=', kAlt)}, {ch('=', false, true)}},
+       {ch('x', kWithAlt)}},
+      {"Alt+1", {down(SDL_SCANCODE_1, '1', kAlt), text("1")}, {ch('1', kWithAlt)}},
+      {"Alt+-", {down(SDL_SCANCODE_MINUS, '-', kAlt)}, {ch('-', kWithAlt)}},
+      {"Alt+=", {down(SDL_SCANCODE_EQUALS, '=', kAlt)}, {ch('=', kWithAlt)}},
       {"Right Alt as Alt on a US layout", {down(SDL_SCANCODE_X, 'x', kAltGr), text("x")},
-       {ch('x', false, true)}},
+       {ch('x', kWithAlt)}},
       {"Right Alt with no text at all", {down(SDL_SCANCODE_X, 'x', kAltGr)},
-       {ch('x', false, true)}},
+       {ch('x', kWithAlt)}},
       {"Alt with a letter of another script", {down(SDL_SCANCODE_A, 0x0444, kAlt)},
-       {ch('a', false, true)}},
-      {"Ctrl+Alt+letter", {down(SDL_SCANCODE_D, 'd', kCtrl | kAlt)}, {ch(4, true, true)}},
+       {ch('a', kWithAlt)}},
+      {"Ctrl+Alt+letter", {down(SDL_SCANCODE_D, 'd', kCtrl | kAlt)}, {ch(4, kWithCtrl | kWithAlt)}},
   });
 }
 
@@ -182,18 +180,18 @@ TEST(WindowKeys, NamedKeysComeFromTheirPosition) {
       {"keypad Enter", {down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER)}, {key(NamedKey::kEnter)}},
       {"Backspace", {down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)}, {key(NamedKey::kBackspace)}},
       {"Tab", {down(SDL_SCANCODE_TAB, SDLK_TAB)}, {key(NamedKey::kTab)}},
-      {"Shift+Tab", {down(SDL_SCANCODE_TAB, SDLK_TAB, kShift)}, {key(NamedKey::kTab, true)}},
+      {"Shift+Tab", {down(SDL_SCANCODE_TAB, SDLK_TAB, kShift)}, {key(NamedKey::kTab, kWithShift)}},
       {"Esc", {down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)}, {key(NamedKey::kEscape)}},
       {"Alt+Enter", {down(SDL_SCANCODE_RETURN, SDLK_RETURN, kAlt)},
-       {key(NamedKey::kEnter, false, false, true)}},
+       {key(NamedKey::kEnter, kWithAlt)}},
       {"Alt+Backspace", {down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, kAlt)},
-       {key(NamedKey::kBackspace, false, false, true)}},
+       {key(NamedKey::kBackspace, kWithAlt)}},
       {"F1", {down(SDL_SCANCODE_F1, SDLK_F1)}, {key(NamedKey::kF1)}},
-      {"Shift+F5", {down(SDL_SCANCODE_F5, SDLK_F5, kShift)}, {key(NamedKey::kF5, true)}},
+      {"Shift+F5", {down(SDL_SCANCODE_F5, SDLK_F5, kShift)}, {key(NamedKey::kF5, kWithShift)}},
       {"Ctrl+F10", {down(SDL_SCANCODE_F10, SDLK_F10, kCtrl)},
-       {key(NamedKey::kF10, false, true)}},
+       {key(NamedKey::kF10, kWithCtrl)}},
       {"Alt+F12", {down(SDL_SCANCODE_F12, SDLK_F12, kAlt)},
-       {key(NamedKey::kF12, false, false, true)}},
+       {key(NamedKey::kF12, kWithAlt)}},
       {"arrows", {down(SDL_SCANCODE_UP, SDLK_UP), down(SDL_SCANCODE_DOWN, SDLK_DOWN),
                   down(SDL_SCANCODE_LEFT, SDLK_LEFT), down(SDL_SCANCODE_RIGHT, SDLK_RIGHT)},
        {key(NamedKey::kUp), key(NamedKey::kDown), key(NamedKey::kLeft), key(NamedKey::kRight)}},
@@ -205,10 +203,10 @@ TEST(WindowKeys, NamedKeysComeFromTheirPosition) {
        {key(NamedKey::kHome), key(NamedKey::kEnd), key(NamedKey::kPageUp),
         key(NamedKey::kPageDown), key(NamedKey::kInsert), key(NamedKey::kDelete)}},
       {"Ctrl+Left", {down(SDL_SCANCODE_LEFT, SDLK_LEFT, kCtrl)},
-       {key(NamedKey::kLeft, false, true)}},
-      {"Alt+Up", {down(SDL_SCANCODE_UP, SDLK_UP, kAlt)}, {key(NamedKey::kUp, false, false, true)}},
+       {key(NamedKey::kLeft, kWithCtrl)}},
+      {"Alt+Up", {down(SDL_SCANCODE_UP, SDLK_UP, kAlt)}, {key(NamedKey::kUp, kWithAlt)}},
       {"Ctrl+PrintScreen", {down(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, kCtrl)},
-       {key(NamedKey::kPrintScreen, false, true)}},
+       {key(NamedKey::kPrintScreen, kWithCtrl)}},
       {"held arrow repeats", {down(SDL_SCANCODE_LEFT, SDLK_LEFT), repeat(SDL_SCANCODE_LEFT, SDLK_LEFT)},
        {key(NamedKey::kLeft), key(NamedKey::kLeft)}},
       {"Menu key", {down(SDL_SCANCODE_APPLICATION, SDLK_APPLICATION)}, {key(NamedKey::kOther)}},
@@ -242,7 +240,7 @@ TEST(WindowKeys, NumericPad) {
        {down(SDL_SCANCODE_KP_0, SDLK_KP_0), down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD)},
        {key(NamedKey::kInsert), key(NamedKey::kDelete)}},
       {"Ctrl with the pad's Home", {down(SDL_SCANCODE_KP_7, SDLK_KP_7, kCtrl)},
-       {key(NamedKey::kHome, false, true)}},
+       {key(NamedKey::kHome, kWithCtrl)}},
       {"pad divide", {down(SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE), text("/")}, {ch('/')}},
   });
 }
@@ -275,7 +273,7 @@ TEST(WindowKeys, AltWithThePadDigitsEntersACodeOnTheReleaseOfAlt) {
       {"another key abandons the entry",
        alt_digits({SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_5}, false,
                   {down(SDL_SCANCODE_X, 'x', kAlt)}),
-       {ch('x', false, true)}},
+       {ch('x', kWithAlt)}},
       {"a held digit does not repeat",
        alt_digits({SDL_SCANCODE_KP_6}, false,
                   {repeat(SDL_SCANCODE_KP_6, SDLK_KP_6, kAlt), down(SDL_SCANCODE_KP_5, SDLK_KP_5, kAlt)}),

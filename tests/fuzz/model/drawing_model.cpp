@@ -173,8 +173,7 @@ ModelSurface::Mapped ModelSurface::to_pixel(long double x, long double y, bool i
   return {std::nullopt, {low_16_bits(*px), low_16_bits(*py)}};
 }
 
-Outcome ModelSurface::set_up_display(int mode) {
-  if (mode != 2) return ErrorCode::kIllegalFunctionCall;
+Outcome ModelSurface::set_up_display() {
   graphics_ = true;
   bits_.fill(0);
   last_ = {320, 100};

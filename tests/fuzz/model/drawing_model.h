@@ -28,7 +28,7 @@ class ModelSurface {
   // operation stopped.
   using Outcome = std::optional<ErrorCode>;
 
-  Outcome set_up_display(int mode);
+  Outcome set_up_display();
   Outcome line(Point a, Point b, int colour);
   Outcome line(float ax, float ay, float bx, float by, int colour);
   Outcome box(Point a, Point b, int colour);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tankora {
+
+// The local calendar date.
+struct CalendarDate {
+  int year = 1980;
+  int month = 1;  // 1-12
+  int day = 1;    // 1-31
+};
+
+// What the program needs from the process it runs in, whatever shows its screen: the date, the
+// standard streams and the pause before the end's key wait. A real run has one implementation for
+// every display (backends/system); the tests have an in-memory one.
+class Process {
+ public:
+  virtual ~Process() = default;
+
+  virtual CalendarDate today() = 0;
+
+  // A standard stream counts as redirected when it is a file or a pipe ("< trip.txt", "| tee").
+  // A terminal, a device such as /dev/null, a socket or a closed stream does not: a program
+  // started from a desktop menu has /dev/null as its input and must not read it as typed input.
+  virtual bool stdin_redirected() const = 0;
+  virtual bool stdout_redirected() const = 0;
+  // The next byte of redirected standard input, or nothing at its end.
+  virtual std::optional<std::uint8_t> read_stdin_byte() = 0;
+
+  // The short pause before the end's key wait.
+  virtual void pause_briefly() = 0;
+  // Writes text where the user sees it after the display is given back.
+  virtual void write_stderr(std::string_view text) = 0;
+};
+
+}  // namespace tankora
