@@ -9,7 +9,9 @@ namespace tankora {
 // One 8 x 8 glyph: a byte per pixel row from the top, bit 7 the leftmost pixel.
 using Glyph = std::array<std::uint8_t, 8>;
 
-// The glyph of a character code 0-255, code page 437 shapes. Codes 0, 32 and 255 are blank.
+// The glyph of a character code 0-255, code page 437 shapes in a design of one-pixel strokes.
+// Codes 0, 32 and 255 are blank. No glyph is the inverse of another, except the full block
+// against the blanks and the opposite half blocks, since a reversed cell is read back as one.
 // Letters keep the rightmost column and the bottom row clear (descenders use the bottom row);
 // box-drawing lines run to the cell edges so that neighbouring cells join: single lines on pixel
 // row 3 and columns 3-4, double lines on rows 2 and 4 and columns 1-2 and 5-6.

@@ -52,6 +52,29 @@ TEST(Font, NonBlankGlyphsArePairwiseDistinct) {
   }
 }
 
+// The terminal reads a cell in reverse video as the inverse of a glyph, so a glyph that is the
+// inverse of another would be read as that other character reversed. Only the code page's own
+// complements are exempt: the full block against the blanks, and the opposite half blocks.
+TEST(Font, NoGlyphIsTheInverseOfAnother) {
+  const auto complements = [](int a, int b) {
+    const auto blank = [](int code) { return code == 0 || code == 32 || code == 255; };
+    if ((a == 219 && blank(b)) || (b == 219 && blank(a))) return true;
+    return (a == 220 && b == 223) || (a == 223 && b == 220) || (a == 221 && b == 222) ||
+           (a == 222 && b == 221);
+  };
+  std::multimap<std::uint64_t, int> codes_of;
+  for (int code = 0; code < 256; ++code)
+    codes_of.emplace(std::bit_cast<std::uint64_t>(glyph(static_cast<std::uint8_t>(code))), code);
+  for (int code = 0; code < 256; ++code) {
+    const auto inverse = ~std::bit_cast<std::uint64_t>(glyph(static_cast<std::uint8_t>(code)));
+    const auto [first, last] = codes_of.equal_range(inverse);
+    for (auto it = first; it != last; ++it) {
+      EXPECT_TRUE(complements(code, it->second))
+          << name_of(code) << " is the inverse of " << name_of(it->second);
+    }
+  }
+}
+
 // Letters and digits printed side by side or on consecutive rows must not touch.
 TEST(Font, LettersAndDigitsKeepTheRightColumnAndBottomRowClear) {
   const std::string bottom_clear =
