@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "screen/fill_tile.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
 #include "support/tile_bit.h"
