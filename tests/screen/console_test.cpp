@@ -179,6 +179,7 @@ TEST_F(ConsoleTest, ScrollingMovesDrawingsWithTheText) {
   surface.draw_line(PixelPoint{0, 3}, PixelPoint{639, 3});      // row 1, lost
   console.place_cursor(24, 1);
   console.new_line();
+  // The line of x 10..600 (591 pixels) moves up one text row, from y 100 to y 92.
   EXPECT_EQ(count_set(surface, {0, 92, 639, 92}), 591);
   EXPECT_EQ(count_set(surface, {0, 100, 639, 100}), 0);
   EXPECT_EQ(count_set(surface, {0, 195, 639, 195}), 640);
@@ -259,7 +260,7 @@ TEST_F(ConsoleTest, ACharacterReplacesTheWholeCell) {
   console.write_text(".:");
   EXPECT_EQ(cell_at(surface, 3, 10), glyph('.'));
   EXPECT_EQ(cell_at(surface, 3, 11), glyph(':'));
-  // The line outside the two cells is untouched.
+  // The line outside the two cells (x 72..87) is untouched: x 60..71 and x 88..100.
   EXPECT_EQ(count_set(surface, {60, 19, 71, 19}), 12);
   EXPECT_EQ(count_set(surface, {88, 19, 100, 19}), 13);
 }
