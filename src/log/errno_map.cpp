@@ -28,9 +28,9 @@ bool writes_data(FileOperation operation) {
 
 ErrorCode error_for_errno(FileOperation operation, int os_error) {
   switch (os_error) {
-    // Conditions of the device table, whatever the operation.
+    // Conditions of the disk or device itself, whatever the operation.
     case EROFS:
-      // A read-only file system is the write-protected disk of the device table.
+      // A read-only file system is reported as a write-protected disk.
       return ErrorCode::kPermissionDenied;
     case ENOMEDIUM:
       return ErrorCode::kDiskNotReady;

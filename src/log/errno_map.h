@@ -5,7 +5,7 @@
 
 namespace tankora {
 
-// The row of the failure table a Linux errno falls on, for the operation that met it.
+// The error a Linux errno is reported as, for the operation that met it.
 ErrorCode error_for_errno(FileOperation operation, int os_error);
 
 // A failed status for the operation and errno, mapped by error_for_errno.

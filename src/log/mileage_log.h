@@ -10,7 +10,7 @@ class Process;
 class FileLayer;
 
 // mileage.dat in the working directory. Opened and closed per operation; at most one open at a
-// time. Every failure is RaiseError with the code of the failure table; the destructor closes a
+// time. Every failure is RaiseError with the log's error code for it; the destructor closes a
 // file left open by an error, so it is closed before the report.
 class MileageLog {
  public:

@@ -211,7 +211,8 @@ class TileFill {
 
 long fill_region(Surface& surface, const PixelRect& viewport, PixelPoint start,
                  std::span<const std::uint8_t> tile, std::size_t queue_limit) {
-  // The queue is set up before anything else is looked at, as the display's fill did.
+  // The queue is set up before anything else is looked at, so that no room for it is
+  // "Out of memory" even for a start that paints nothing.
   TileFill fill(surface, viewport, tile, queue_limit);
   if (!viewport.contains(start)) return 0;
   if (tile.empty() || tile.size() > 64) RaiseError(ErrorCode::kIllegalFunctionCall);

@@ -12,7 +12,7 @@ class Surface;
 // Calls plot(x, y) for every pixel of the segment a-b, both ends included, walking from the left
 // end so that the pixels do not depend on the order of the ends. One pixel per step along the
 // major axis; the minor coordinate moves on once the exact line is a quarter of a pixel past it
-// (not the usual half), which is what the display's line routine did.
+// (not the usual half), which is what the program's pictures are drawn with.
 template <class Plot>
 constexpr void step_line(PixelPoint a, PixelPoint b, Plot&& plot) {
   if (b.x < a.x) std::swap(a, b);

@@ -7,7 +7,7 @@ namespace tankora {
 // The world-to-pixel mapping in force while the trend line is drawn. World y grows upwards. The
 // scales are quotients worked out in extended precision and stored as doubles; mapping forms its
 // product in extended precision again, so that a product that lies just below a half (world
-// x = 230 in the program's window) rounds down as the display hardware's arithmetic did.
+// x = 230 in the program's window) rounds down; a double product would land on the half.
 class WorldWindow {
  public:
   // The window spanned by two opposite corners, for the given viewport. Corners that share an x

@@ -12,13 +12,14 @@
 #include "run/startup.h"
 #include "screen/surface.h"
 #include "support/golden.h"
+#include "support/surface_ascii.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/tile_bit.h"
 
 namespace tankora {
 namespace {
 
-using testing::count_set;
 using testing::matches_golden;
 
 constexpr const char* kLog = "mileage.dat";
@@ -47,7 +48,29 @@ class ProgramTest : public ::testing::Test {
 };
 
 bool cell_inverted_blank(const Surface& s, int row, int column) {
-  return count_set(s, 8 * (column - 1), 8 * (row - 1), 8 * column - 1, 8 * row - 1) == 64;
+  return count_set(s, {8 * (column - 1), 8 * (row - 1), 8 * column - 1, 8 * row - 1}) == 64;
+}
+
+// Whether every pixel of the inclusive rectangle is set: a whole horizontal or vertical line.
+bool whole(const Surface& s, const PixelRect& r) {
+  return count_set(s, r) == long{r.right - r.left + 1} * (r.bottom - r.top + 1);
+}
+
+// The lines of the results view that no figure moves: the y axis, the column divider, the
+// separator above the quit prompt, the ticks and the grid lines drawn last over the trend line.
+// The x axis is left to each test, since a lead-in segment that crossed it leaves a gap.
+void expect_results_lines(const Surface& s) {
+  EXPECT_TRUE(whole(s, {90, 48, 90, 169})) << "y axis";
+  EXPECT_TRUE(whole(s, {455, 15, 456, 187})) << "column divider";
+  EXPECT_TRUE(whole(s, {456, 151, 617, 151})) << "separator";
+  for (const int y : {48, 88, 128, 169}) EXPECT_TRUE(whole(s, {84, y, 89, y})) << "tick at " << y;
+  EXPECT_TRUE(whole(s, {89, 88, 450, 88})) << "upper grid line";
+  EXPECT_TRUE(whole(s, {89, 128, 450, 128})) << "lower grid line";
+}
+
+// The strip between a panel's box and its shadow path, which the fill gives its tile bits.
+long strip_set(const Surface& s, const PixelRect& top, const PixelRect& right) {
+  return count_set(s, top) + count_set(s, right);
 }
 
 // The row whose text starts with this text at column 1, or 0.
@@ -83,7 +106,8 @@ TEST_F(ProgramTest, TitleViewShowsItsTextsInTheTitlePanel) {
                    {16, 8, "Tankora is a simple and easy to use program for those who need to"},
                    {17, 8, "keep track of their mileage."},
                    {21, 8, "Press any key..."}});
-  EXPECT_EQ(count_set(s, 31, 13, 628, 19) + count_set(s, 620, 20, 628, 171), 2777);
+  EXPECT_EQ(strip_set(s, {31, 13, 628, 19}, {620, 20, 628, 171}), 2777);
+  EXPECT_TRUE(whole(s, {22, 54, 617, 54})) << "the rule under the heading";
   EXPECT_TRUE(matches_golden(s, "view_title"));
 }
 
@@ -91,6 +115,8 @@ TEST_F(ProgramTest, UnitChoiceRedrawsOnAnyOtherKeyIncludingCodeZero) {
   keys({"text: "});
   const Surface first = screen();
   expect_texts(first, {{8, 29, "Choose fuel units"}, {12, 25, "(G)allons"}, {13, 25, "(L)itres"}});
+  EXPECT_EQ(strip_set(first, {171, 43, 469, 49}, {461, 50, 469, 141}), 1460);
+  EXPECT_TRUE(whole(first, {161, 68, 459, 68})) << "the rule, drawn after the heading";
   EXPECT_TRUE(matches_golden(first, "view_unit_choice"));
   for (const char* other : {"text:x", "f1", "up", "text:Q"}) {
     SCOPED_TRACE(other);
@@ -162,17 +188,19 @@ TEST_F(ProgramTest, TheRoadOfOneRun) {
                    {21, 59, "Press"},
                    {23, 59, "(Q) to Quit."}});
   // The bar: 60 pixels high from y 168 up to y 108, sides at x 40 and 46.
-  EXPECT_EQ(count_set(s, 40, 108, 40, 168), 61);
-  EXPECT_EQ(count_set(s, 46, 108, 46, 168), 61);
-  EXPECT_EQ(count_set(s, 40, 107, 46, 107), 0);
+  EXPECT_EQ(count_set(s, {40, 108, 40, 168}), 61);
+  EXPECT_EQ(count_set(s, {46, 108, 46, 168}), 61);
+  EXPECT_EQ(count_set(s, {40, 107, 46, 107}), 0);
   // The arrow's stem shows from y 171 to 175; its lowest pixel lies under the "." of "30.00"
   // printed at row 23, which covers it.
-  EXPECT_EQ(count_set(s, 43, 171, 43, 175), 5);
+  EXPECT_EQ(count_set(s, {43, 171, 43, 175}), 5);
   // A fresh log has one point, and its lead-in segment was removed: no trend line.
-  EXPECT_EQ(count_set(s, 91, 37, 449, 87) + count_set(s, 91, 89, 449, 127) +
-                count_set(s, 91, 129, 449, 168),
+  EXPECT_EQ(count_set(s, {91, 37, 449, 87}) + count_set(s, {91, 89, 449, 127}) +
+                count_set(s, {91, 129, 449, 168}),
             0);
-  EXPECT_EQ(count_set(s, 90, 48, 90, 169), 122) << "the y axis is whole";
+  EXPECT_TRUE(whole(s, {90, 169, 450, 169})) << "x axis";
+  expect_results_lines(s);
+  EXPECT_EQ(strip_set(s, {26, 8, 628, 14}, {620, 15, 628, 182}), 2867);
   EXPECT_EQ(dir.read(kLog), std::string("30,") + kToday);
   EXPECT_TRUE(matches_golden(s, "view_results_fresh"));
 }
@@ -190,6 +218,8 @@ TEST_F(ProgramTest, QuitPromptWaitsForQAndThenTheFarewellEndsTheRun) {
     EXPECT_NE(text_at(farewell, row, 11, 1), " ");
     EXPECT_EQ(text_at(farewell, row, 77, 1), " ");
   }
+  EXPECT_EQ(strip_set(farewell, {31, 13, 628, 19}, {620, 20, 628, 171}), 2777);
+  EXPECT_TRUE(whole(farewell, {22, 44, 617, 44})) << "the rule under the heading";
   EXPECT_TRUE(matches_golden(farewell, "view_farewell"));
 
   host = HeadlessHost();
@@ -222,7 +252,9 @@ TEST_F(ProgramTest, TwoRecordsDrawOneVisibleSegment) {
   // world (360, 60), is pixel (449, 107).
   EXPECT_FALSE(s.pixel(270, 127));
   EXPECT_TRUE(s.pixel(449, 107));
-  EXPECT_GT(count_set(s, 271, 100, 448, 127), 150);
+  EXPECT_GT(count_set(s, {271, 100, 448, 127}), 150);
+  EXPECT_TRUE(whole(s, {90, 169, 450, 169})) << "x axis";
+  expect_results_lines(s);
   EXPECT_TRUE(matches_golden(s, "view_results_two_records"));
 }
 
@@ -230,6 +262,8 @@ TEST_F(ProgramTest, LitresAreConvertedWithTheGallonConstant) {
   keys({"text: ", "text:l", "text:300", "enter", "text:45", "enter"});
   const Surface s = screen();
   expect_texts(s, {{23, 4, "25.24"}});
+  // The litre factor 3.785411784 / 45 stored as a single is 0.08412026; 300 times it is
+  // 25.236078 as a single, written with 7 digits.
   EXPECT_EQ(dir.read(kLog), std::string("25.23608,") + kToday);
 }
 
@@ -238,8 +272,28 @@ TEST_F(ProgramTest, NegativeFigureDrawsTheBarDownwards) {
   const Surface s = screen();
   expect_texts(s, {{23, 4, "%-30.00"}, {9, 59, "Average   =%-30.00"}});
   EXPECT_EQ(dir.read(kLog), std::string("-30,") + kToday);
-  // The bar runs from y 168 down to y 228, clipped at the bottom of the screen.
-  EXPECT_TRUE(s.pixel(40, 168));
+  // h = 2 x -30 = -60: the sides run from y 168 down to y 228 and are clipped at the bottom of
+  // the screen; the bar's other end lies off the screen. The sides show in rows 22, 24 and 25;
+  // row 23 holds the printed figure, whose cells replace the bar there.
+  for (const int x : {40, 46}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(whole(s, {x, 168, x, 175}));
+    EXPECT_TRUE(whole(s, {x, 184, x, 199}));
+  }
+  EXPECT_TRUE(whole(s, {40, 168, 46, 168})) << "the bar's base";
+  // Nothing rises above the base: the fill started at (42, 166) in the open graph column, so the
+  // columns of the sides hold the halftone there instead of a solid edge.
+  for (int y = 140; y < 168; ++y) {
+    EXPECT_EQ(s.pixel(40, y), testing::tile_bit(40, y)) << "y " << y;
+    EXPECT_EQ(s.pixel(46, y), testing::tile_bit(46, y)) << "y " << y;
+  }
+  // The lead-in from world (0, 0) = pixel (90, 167) to world (360, -60) = pixel (449, 227) was
+  // removed again; clipped at y 199 it ends at (281, 199), and the stepping rule puts it on the
+  // x axis's row for k = 8 .. 13 (floor((128 k + 573) / 764) = 2), where the axis keeps the gap.
+  EXPECT_EQ(count_set(s, {98, 169, 103, 169}), 0);
+  EXPECT_TRUE(whole(s, {90, 169, 97, 169}));
+  EXPECT_TRUE(whole(s, {104, 169, 450, 169}));
+  expect_results_lines(s);
   EXPECT_TRUE(matches_golden(s, "view_results_negative"));
 }
 
@@ -247,9 +301,10 @@ TEST_F(ProgramTest, FigureAbove84ReachesTheTopOfTheScreenAndIsClipped) {
   keys({"text: ", "text:g", "text:900", "enter", "text:10", "enter"});
   const Surface s = screen();
   // 2 x 90 = 180 pixels above y 168 lies beyond the top: both sides run from y 0 to 168.
-  EXPECT_EQ(count_set(s, 40, 0, 40, 168), 169);
-  EXPECT_EQ(count_set(s, 46, 0, 46, 168), 169);
+  EXPECT_EQ(count_set(s, {40, 0, 40, 168}), 169);
+  EXPECT_EQ(count_set(s, {46, 0, 46, 168}), 169);
   expect_texts(s, {{23, 4, "90.00"}});
+  expect_results_lines(s);
   EXPECT_TRUE(matches_golden(s, "view_results_above_84"));
 }
 
@@ -260,12 +315,12 @@ TEST_F(ProgramTest, FigureBelowThreeQuartersSpreadsTheHalftoneOverTheGraphColumn
   // the tile's pattern, while the statistics column beyond the divider stays clear.
   for (int y = 60; y < 64; ++y) {
     for (int x = 300; x < 308; ++x) {
-      const bool tile_bit = (y % 4 < 2) ? (x % 2 == 0) : (x % 2 == 1);
-      EXPECT_EQ(s.pixel(x, y), tile_bit) << "(" << x << ", " << y << ")";
+      EXPECT_EQ(s.pixel(x, y), testing::tile_bit(x, y)) << "(" << x << ", " << y << ")";
     }
   }
-  EXPECT_EQ(count_set(s, 460, 136, 540, 143), 0);
+  EXPECT_EQ(count_set(s, {460, 136, 540, 143}), 0);
   expect_texts(s, {{23, 4, " 0.50"}});
+  expect_results_lines(s);
   EXPECT_TRUE(matches_golden(s, "view_results_halftone"));
 }
 
@@ -279,7 +334,7 @@ TEST_F(ProgramTest, OverflowFormsReachColumn79AndEraseTheFrameInTheirRow) {
   EXPECT_EQ(text_at(s, 9, 78, 2), "06");
   for (int x : {618, 619, 629}) {
     SCOPED_TRACE(x);
-    EXPECT_EQ(count_set(s, x, 56, x, 63), 8);
+    EXPECT_EQ(count_set(s, {x, 56, x, 63}), 8);
   }
 }
 

@@ -13,6 +13,8 @@
 #include <system_error>
 
 #include "core/figure_text.h"
+#include "support/seventh_digit.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -83,7 +85,7 @@ TEST(ReadNumberTest, TypedLines) {
       {"1e400", Line::kOverflow, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     const LineResult result = read_line(c.text);
     EXPECT_EQ(result.line, c.line);
     EXPECT_EQ(result.value, c.value);
@@ -118,7 +120,7 @@ TEST(ReadNumberTest, ReadingStopsAtTheFirstCharacterThatCannotContinue) {
       {"1\r2", 12, 3},           // a CR inside a decimal number is skipped too
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     const NumberReading reading = read_number(c.text);
     EXPECT_EQ(reading.status, NumberStatus::kOk);
     EXPECT_EQ(reading.value, c.value);
@@ -165,7 +167,7 @@ TEST(ReadNumberTest, HexadecimalAndOctal) {
       {"&H100000000!", NumberStatus::kOverflow, 0, 12},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     const NumberReading reading = read_number(c.text);
     EXPECT_EQ(reading.status, c.status);
     EXPECT_EQ(reading.value, c.value);
@@ -202,7 +204,7 @@ TEST(ReadNumberTest, TypeSuffixes) {
       {"1e40!", NumberStatus::kOverflow, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     const NumberReading reading = read_number(c.text);
     EXPECT_EQ(reading.status, c.status);
     EXPECT_EQ(reading.value, c.value);
@@ -231,7 +233,7 @@ TEST(ReadNumberTest, RangeEdges) {
       {"100000000000000000000000000000000000000e-50", NumberStatus::kOk, 1e-12F},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    SCOPED_TRACE(::testing::Message() << '"' << c.text << '"');
     const NumberReading reading = read_number(c.text);
     EXPECT_EQ(reading.status, c.status);
     EXPECT_EQ(reading.value, c.value);
@@ -292,16 +294,9 @@ TEST(ReadNumberTest, AgreesWithCorrectRoundingOnARandomSweep) {
   }
 }
 
-// Within one unit of the seventh significant digit of x.
-bool within_seventh_digit(float read, float x) {
-  const long double magnitude = std::fabs(static_cast<long double>(x));
-  const long double unit = std::pow(10.0L, std::floor(std::log10(magnitude)) - 6);
-  return std::fabs(static_cast<long double>(read) - x) <= unit;
-}
-
 void expect_round_trip(float x) {
   const std::string text = figure_text(x);
-  SCOPED_TRACE(testing::Message() << text << " from " << x);
+  SCOPED_TRACE(::testing::Message() << text << " from " << x);
   const NumberReading reading = read_number(text);
   ASSERT_EQ(reading.status, NumberStatus::kOk);
   EXPECT_EQ(reading.end, text.size());
@@ -309,7 +304,7 @@ void expect_round_trip(float x) {
   std::from_chars(text.data(), text.data() + text.size(), nearest);
   EXPECT_EQ(reading.value, nearest);
   if (x != 0) {
-    EXPECT_TRUE(within_seventh_digit(reading.value, x));
+    EXPECT_TRUE(testing::within_seventh_digit(reading.value, x));
   }
 }
 
@@ -341,7 +336,7 @@ TEST(ReadNumberTest, IgnoresTheNumericLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed, so a decimal comma cannot be tried";
+    TANKORA_UNAVAILABLE("the de_DE.UTF-8 locale is not installed, so a decimal comma cannot be tried");
   }
   const NumberReading reading = read_number("12.5");
   const std::string text = figure_text(12.5F);

@@ -35,6 +35,8 @@
 
 set -u
 export LC_ALL=C.UTF-8
+# A missing tmux is a skip, or a failure under CI=true.
+source "$(dirname "${BASH_SOURCE[0]}")/tool_lib.sh"
 
 TMUX_SOCKET="tankora-e2e-$$-${RANDOM}"
 TMUX_TARGET="main:0.0"
@@ -62,7 +64,7 @@ fail() {
 
 tmux_start() {
   [[ $# -ge 1 ]] || fail "tmux_start needs a program"
-  command -v tmux >/dev/null || fail "tmux is not installed"
+  command -v tmux >/dev/null || unavailable "tmux is not installed"
   [[ -x "$1" ]] || fail "no program at $1"
   TMUX_STATE="$(mktemp -d "${TMPDIR:-/tmp}/tankora-e2e.XXXXXX")"
   TMUX_WORKDIR="$TMUX_STATE/work"

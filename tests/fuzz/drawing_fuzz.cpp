@@ -2,9 +2,12 @@
 // finite singles, with and without a world window of arbitrary corners; fills with arbitrary
 // tiles, the program's tile among them; clear screen, reset viewport, cell inversion and display
 // set-up with arbitrary arguments. After every operation the surface must equal a model that
-// draws pixel by pixel from the drawing rules: the same pixels, the same last point, the same
-// count of filled pixels and the same error, so that "Overflow" comes exactly where the clipping
-// rule's division refuses, and nothing else is ever raised. The surface lives on the heap on
+// draws pixel by pixel (model/drawing_model.h says which of its parts are reference
+// implementations): the same pixels, the same last point, the same count of filled pixels and
+// the same error, so that "Overflow" comes exactly where the clipping rule's division refuses,
+// and nothing else is ever raised. Every fill must also keep to the region rule, found here by a
+// plain search of the picture: it changes only clear pixels of the 4-connected clear region
+// around its start, each to its tile bit, and reports how many. The surface lives on the heap on
 // its own, so that ASan sees any access past its bitmap.
 
 #include <cmath>
@@ -18,6 +21,7 @@
 #include "fuzz_input.h"
 #include "model/drawing_model.h"
 #include "core/run_end.h"
+#include "screen/fill_tile.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
 
@@ -27,7 +31,6 @@ using namespace tankora::fuzz;
 namespace {
 
 constexpr int kMaxOperations = 48;
-constexpr std::uint8_t kFillTile[] = {0xAA, 0xAA, 0x55, 0x55};
 
 using Outcome = std::optional<ErrorCode>;
 
@@ -115,7 +118,7 @@ class Drawing {
       case 4:
       case 5: {
         const PixelPoint start{coordinate(input), coordinate(input)};
-        std::vector<std::uint8_t> tile(kFillTile, kFillTile + 4);
+        std::vector<std::uint8_t> tile(kFillTile.begin(), kFillTile.end());
         if (op == 5) {
           const std::size_t length = input.byte() % 70;
           tile.clear();
@@ -124,8 +127,11 @@ class Drawing {
         what = "fill " + text(start) + " tile of " + std::to_string(tile.size());
         long got_count = 0;
         long want_count = 0;
+        const Surface before = *surface_;
         got = outcome_of([&] { got_count = surface_->fill(start, tile); });
         want = model_.fill({start.x, start.y}, tile, want_count);
+        // The start as the fill saw it: mapped by a world window in force, and left as the last point.
+        if (!got) check_fill_region(before, surface_->last_point(), tile, got_count, index);
         if (!got && !want) {
           FUZZ_CHECK(got_count == want_count, "operation " + std::to_string(index) + " " + what +
                                                   ": filled " + std::to_string(got_count) +
@@ -192,6 +198,45 @@ class Drawing {
   }
 
  private:
+  // The region rule of a fill that raised nothing, found by a search of the picture before it.
+  void check_fill_region(const Surface& before, PixelPoint start, const std::vector<std::uint8_t>& tile,
+                         long count, int index) const {
+    std::vector<bool> region(static_cast<std::size_t>(Surface::kWidth * Surface::kHeight), false);
+    const auto slot = [](int x, int y) { return static_cast<std::size_t>(y * Surface::kWidth + x); };
+    if (before.graphics_mode() && kScreenRect.contains(start) && !before.pixel(start.x, start.y)) {
+      std::vector<PixelPoint> open{start};
+      region[slot(start.x, start.y)] = true;
+      while (!open.empty()) {
+        const PixelPoint p = open.back();
+        open.pop_back();
+        const PixelPoint next[] = {{static_cast<std::int16_t>(p.x - 1), p.y},
+                                   {static_cast<std::int16_t>(p.x + 1), p.y},
+                                   {p.x, static_cast<std::int16_t>(p.y - 1)},
+                                   {p.x, static_cast<std::int16_t>(p.y + 1)}};
+        for (const PixelPoint& n : next) {
+          if (!kScreenRect.contains(n) || before.pixel(n.x, n.y) || region[slot(n.x, n.y)]) continue;
+          region[slot(n.x, n.y)] = true;
+          open.push_back(n);
+        }
+      }
+    }
+    long changed = 0;
+    for (int y = 0; y < Surface::kHeight; ++y) {
+      for (int x = 0; x < Surface::kWidth; ++x) {
+        const bool now = surface_->pixel(x, y);
+        if (now == before.pixel(x, y)) continue;
+        ++changed;
+        const bool bit = (tile[static_cast<std::size_t>(y) % tile.size()] >> (7 - x % 8)) & 1;
+        FUZZ_CHECK(region[slot(x, y)] && now == bit,
+                   "operation " + std::to_string(index) + " fill " + text(start) + " changed (" +
+                       std::to_string(x) + "," + std::to_string(y) + ") outside its region or not to its tile bit");
+      }
+    }
+    FUZZ_CHECK(changed == count, "operation " + std::to_string(index) + " fill " + text(start) +
+                                     " reported " + std::to_string(count) + " changes, made " +
+                                     std::to_string(changed));
+  }
+
   static std::string text(PixelPoint p) {
     return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "support/seventh_digit.h"
 #include "core/figure_text.h"
 #include "model/decimal_model.h"
 #include "core/run_end.h"
@@ -54,12 +55,7 @@ void check_figure(float value) {
   FUZZ_CHECK(text == want, detail());
   const NumberReading back = read_number(text);
   FUZZ_CHECK(back.status == NumberStatus::kOk && back.end == text.size(), detail());
-  if (value != 0) {
-    const long double unit =
-        std::pow(10.0L, std::floor(std::log10(std::fabs(static_cast<long double>(value)))) - 6);
-    const long double step = std::fabs(std::nextafter(value, 0.0F) - static_cast<long double>(value));
-    FUZZ_CHECK(std::fabs(static_cast<long double>(back.value) - value) <= unit / 2 + step, detail());
-  }
+  FUZZ_CHECK(tankora::testing::within_seventh_digit(back.value, value), detail());
 }
 
 void check_picture(const Picture& p, float value) {

@@ -1,12 +1,14 @@
 // Arbitrary key streams, named keys with modifiers included, through the line editor on a real
 // surface and console under a scripted host. Four runs per input from the same start:
-//  - the editing loop driven here step by step with the editor, its screen picture and its
-//    cursor mark, checking after every key: the line never passes 255 characters, the position
-//    stays within it, the text cursor stands on the position's cell, the mark is gone again
-//    once the key is acted on, the line's cells show its characters, and no cell outside the
-//    cells the line has used changes (scrolling taken into account);
+//  - a reference of the editing loop, driven here step by step with the program's editor, its
+//    screen picture and its cursor mark. It groups typed-ahead characters as the program's loop
+//    does (the same steps, not a second reading of them), so what it proves lies in the checks
+//    after every key: the line never passes 255 characters, the position stays within it, the
+//    text cursor stands on the position's cell, the mark covers exactly the cursor's cell and is
+//    gone again once the key is acted on, the line's cells show its characters, and no cell
+//    outside the cells the line has used changes (scrolling taken into account);
 //  - the program's own edit_line on a second screen, which must end the same way and leave the
-//    same screen;
+//    same screen as the reference;
 //  - ValueEntry on the same keys, which returns a finite value or ends with the break;
 //  - edit_line with the key bytes as redirected standard input.
 // Running out of keys ends a run; so do Ctrl-C and Ctrl-Break (a break end).
@@ -120,7 +122,8 @@ struct Outcome {
   std::string line;
 };
 
-// The editing loop of one entry, driven here so that every step can be looked at.
+// A reference of the editing loop of one entry, in the program's steps, driven here so that every
+// step can be looked at.
 class CheckedEditing {
  public:
   CheckedEditing(RunState& state, ScriptHost& host)

@@ -2,8 +2,10 @@
 // end-of-file test and a read until the data ends or an error is raised, the read being read
 // record, read figure (the same record without its date) or the two in turn; and one read record
 // or read figure without a test. Every step must agree with a model of the reading rules that
-// holds the whole file and every field in memory; the only errors are "Input past end of file",
-// "Overflow" and "Type mismatch". Each field's compact summary must also read as the field.
+// holds the whole file and every field in memory and reads each number field with the number
+// model (model/number_model.h), not with the program's reader; the only errors are "Input past
+// end of file", "Overflow" and "Type mismatch". Each field's compact summary must also read, with
+// the program's reader, as the whole field does.
 
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "log/number_field_text.h"
 #include "log/text_field_value.h"
 #include "model/log_model.h"
+#include "model/number_model.h"
 #include "core/run_end.h"
 #include "core/number_text.h"
 
@@ -70,7 +73,7 @@ Step model_read_record(ModelLog& model) {
   const std::optional<ModelField> number = model.read_number_field();
   if (!number) return raised(ErrorCode::kInputPastEndOfFile);
   check_compact_form(number->collected);
-  const NumberReading reading = read_number(number->collected);
+  const NumberReading reading = model_read_number(number->collected);
   if (reading.status == NumberStatus::kOverflow) return raised(ErrorCode::kOverflow);
   if (reading.status == NumberStatus::kTypeMismatch) return raised(ErrorCode::kTypeMismatch);
   const std::optional<ModelField> text = model.read_text_field();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets into corpus/<target>/, drawn from the worked
-examples of the program's behaviour (the reading table, the picture tables, the drawing edge
-cases). Run it again after changing how a target decodes its input."""
+examples of the program's behaviour (log lines and how they read, numbers through pictures,
+drawing edge cases). Run it again after changing how a target decodes its input."""
 
 import os
 import shutil

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "support/seventh_digit.h"
 #include "core/figure_text.h"
 #include "model/number_model.h"
 #include "core/number_text.h"
@@ -54,12 +55,6 @@ void check_reading(const std::string& text) {
   FUZZ_CHECK(same_bits(got.value, want.value), detail());
 }
 
-// One unit of the seventh significant digit of x.
-long double seventh_digit_unit(float x) {
-  const long double magnitude = std::fabs(static_cast<long double>(x));
-  return std::pow(10.0L, std::floor(std::log10(magnitude)) - 6);
-}
-
 void check_figure_round_trip(float figure) {
   if (!std::isfinite(figure)) return;
   const std::string text = figure_text(figure);
@@ -73,12 +68,7 @@ void check_figure_round_trip(float figure) {
   // The nearest single to the text (7 digits are never close enough to a halfway point between
   // two singles for the detour through 64 bits and double to matter).
   FUZZ_CHECK(same_bits(back.value, figure == 0 ? 0.0F : std::strtof(text.c_str(), nullptr)), detail());
-  if (figure != 0) {
-    const long double error = std::fabs(static_cast<long double>(back.value) - figure);
-    // Half a unit from the writing, at most one step of the single from the reading.
-    const long double step = std::fabs(std::nextafter(figure, 0.0F) - static_cast<long double>(figure));
-    FUZZ_CHECK(error <= seventh_digit_unit(figure) / 2 + step, detail());
-  }
+  FUZZ_CHECK(tankora::testing::within_seventh_digit(back.value, figure), detail());
 }
 
 }  // namespace

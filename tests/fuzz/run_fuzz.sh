@@ -12,26 +12,20 @@ build=$2
 bin=$3
 seconds=${TANKORA_FUZZ_SECONDS:-30}
 
-missing() {
-  if [[ ${CI:-} == true ]]; then
-    echo "FAIL: $1 (needed for the fuzz runs under CI)" >&2
-    exit 1
-  fi
-  echo "SKIP: $1"
-  exit 77
-}
+# A missing tool: skipped, or a failure under CI=true.
+source "$src/tests/e2e/tool_lib.sh"
 
 mapfile -t names < <(cd "$src/tests/fuzz" && ls -- *_fuzz.cpp | sed 's/_fuzz\.cpp$//')
 
 if [[ $bin == - ]]; then
-  command -v clang++ >/dev/null || missing "clang++ is not installed"
+  command -v clang++ >/dev/null || unavailable "clang++ is not installed"
   probe=$(mktemp -d)
   printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
     'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' \
     > "$probe/probe.cpp"
   if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
     rm -rf "$probe"
-    missing "clang++ cannot link libFuzzer programs (libclang-rt-14-dev)"
+    unavailable "clang++ cannot link libFuzzer programs (libclang-rt-14-dev)"
   fi
   rm -rf "$probe"
   clang_build=$build/fuzz-clang

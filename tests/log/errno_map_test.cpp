@@ -50,7 +50,7 @@ TEST(ErrnoMap, EachConditionFallsOnItsRowOfTheFailureTable) {
       {Op::kLock, ENOLCK, Code::kPermissionDenied},
       {Op::kOpenReadWrite, ETXTBSY, Code::kPermissionDenied},
       {Op::kRead, EAGAIN, Code::kPermissionDenied},
-      // The device table, whatever the operation.
+      // Conditions of the disk or device, whatever the operation.
       {Op::kOpenReadWrite, EROFS, Code::kPermissionDenied},
       {Op::kCreate, EROFS, Code::kPermissionDenied},
       {Op::kRead, EIO, Code::kDeviceIoError},

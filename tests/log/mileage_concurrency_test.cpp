@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,23 @@ pid_t start_appender(const int start[2], int day, int ready_fd = -1) {
   MileageLog log(host);
   const auto error = error_of([&] { log.append_record(static_cast<float>(day)); });
   _exit(error ? 1 : 0);
+}
+
+// Whether the kernel lists the process as waiting for a whole-file lock: a blocked request shows
+// in /proc/locks as "-> FLOCK ADVISORY WRITE <pid> ...".
+bool waits_for_lock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    std::istringstream fields(line);
+    std::string number, arrow, kind, advisory, mode;
+    long owner = 0;
+    if (fields >> number >> arrow >> kind >> advisory >> mode >> owner && arrow == "->" &&
+        kind == "FLOCK" && owner == pid) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool exited_cleanly(pid_t child) {
@@ -88,10 +107,16 @@ TEST(MileageConcurrency, AnAppendWaitsWhileAnotherRunHoldsTheLock) {
   const pid_t child = start_appender(nullptr, 7, ready[1]);
   char signal = 0;
   ASSERT_EQ(read(ready[0], &signal, 1), 1);
-  // The child is on its way to the lock; give it ample time to get past it if it could.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the append did not wait for the lock";
-  EXPECT_EQ(dir.read("mileage.dat"), before);
+  // Until the kernel shows the child blocked on the lock, or the child ends without waiting.
+  bool waiting = false;
+  for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !waiting && std::chrono::steady_clock::now() < give_up;) {
+    waiting = waits_for_lock(child);
+    if (!waiting && waitpid(child, nullptr, WNOHANG) != 0) break;
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(waiting) << "the append did not wait for the lock";
+  EXPECT_EQ(dir.read("mileage.dat"), before) << "written while another run held the lock";
 
   flock(held, LOCK_UN);
   close(held);

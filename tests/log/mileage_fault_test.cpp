@@ -14,6 +14,7 @@
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(MileageFaults, AReadOnlyFileRefusesTheAppendButReads) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoUnprivilegedUser) {
-    GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    TANKORA_UNAVAILABLE("running as root and cannot switch to an unprivileged user");
   }
   EXPECT_EQ(WEXITSTATUS(status), kRefused);
   EXPECT_EQ(dir_.read("mileage.dat"), kOldLog);

@@ -10,6 +10,7 @@
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -51,11 +52,7 @@ TEST(MileageLocale, ADecimalCommaLocaleWritesAndReadsTheSameBytes) {
 
   CLocaleAfterwards restore;
   if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string(ci) == "true") {
-      FAIL() << "locale de_DE.UTF-8 missing; scripts/setup.d/locale.sh should have made it";
-    }
-    GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (run scripts/setup.d/locale.sh as root)";
+    TANKORA_UNAVAILABLE("locale de_DE.UTF-8 is not installed (run scripts/setup.d/locale.sh as root)");
   }
   std::locale::global(std::locale("de_DE.UTF-8"));
   // The locale is really in force: the C library now writes a decimal comma.

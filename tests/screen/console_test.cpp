@@ -155,7 +155,7 @@ TEST_F(ConsoleTest, PrintOnRowTwentyFourScrollsAfterTheText) {
     EXPECT_EQ(row_text(surface, r), full_row(static_cast<char>('a' + r)));
   }
   EXPECT_EQ(row_text(surface, 23), "END" + full_row('x').substr(3));
-  EXPECT_EQ(testing::count_set(surface, 0, 184, 639, 191), 0) << "row 24 is blank";
+  EXPECT_EQ(count_set(surface, {0, 184, 639, 191}), 0) << "row 24 is blank";
   EXPECT_EQ(row_text(surface, 25), full_row('y')) << "row 25 keeps its pixels";
   EXPECT_EQ(console.row(), 24);
   EXPECT_EQ(console.column(), 1);
@@ -179,10 +179,11 @@ TEST_F(ConsoleTest, ScrollingMovesDrawingsWithTheText) {
   surface.draw_line(PixelPoint{0, 3}, PixelPoint{639, 3});      // row 1, lost
   console.place_cursor(24, 1);
   console.new_line();
-  EXPECT_EQ(testing::count_set(surface, 0, 92, 639, 92), 591);
-  EXPECT_EQ(testing::count_set(surface, 0, 100, 639, 100), 0);
-  EXPECT_EQ(testing::count_set(surface, 0, 195, 639, 195), 640);
-  EXPECT_EQ(testing::count_set(surface, 0, 0, 639, 191), 591);
+  // The line of x 10..600 (591 pixels) moves up one text row, from y 100 to y 92.
+  EXPECT_EQ(count_set(surface, {0, 92, 639, 92}), 591);
+  EXPECT_EQ(count_set(surface, {0, 100, 639, 100}), 0);
+  EXPECT_EQ(count_set(surface, {0, 195, 639, 195}), 640);
+  EXPECT_EQ(count_set(surface, {0, 0, 639, 191}), 591);
 }
 
 struct NewLineCase {
@@ -259,9 +260,9 @@ TEST_F(ConsoleTest, ACharacterReplacesTheWholeCell) {
   console.write_text(".:");
   EXPECT_EQ(cell_at(surface, 3, 10), glyph('.'));
   EXPECT_EQ(cell_at(surface, 3, 11), glyph(':'));
-  // The line outside the two cells is untouched.
-  EXPECT_EQ(testing::count_set(surface, 60, 19, 71, 19), 12);
-  EXPECT_EQ(testing::count_set(surface, 88, 19, 100, 19), 13);
+  // The line outside the two cells (x 72..87) is untouched: x 60..71 and x 88..100.
+  EXPECT_EQ(count_set(surface, {60, 19, 71, 19}), 12);
+  EXPECT_EQ(count_set(surface, {88, 19, 100, 19}), 13);
 }
 
 TEST_F(ConsoleTest, EveryCodeOutsideTheControlCodesDrawsItsGlyph) {
@@ -369,7 +370,7 @@ TEST_F(ConsoleTest, LegendShowsTheTenKeyNumbersAndKeepsTheCursor) {
 
   console.set_key_legend(false);
   EXPECT_FALSE(console.key_legend());
-  EXPECT_EQ(testing::count_set(surface, 0, 192, 639, 199), 0);
+  EXPECT_EQ(count_set(surface, {0, 192, 639, 199}), 0);
   EXPECT_EQ(row_text(surface, 24), full_row('x'));
   EXPECT_EQ(console.row(), 10);
   EXPECT_EQ(console.column(), 33);
@@ -380,7 +381,7 @@ TEST_F(ConsoleTest, ClearScreenDrawsTheLegendAgainWhileItIsOn) {
   fill_rows();
   console.clear_screen();
   EXPECT_EQ(row_text(surface, 25), kLegend);
-  EXPECT_EQ(testing::count_set(surface, 0, 0, 639, 191), 0);
+  EXPECT_EQ(count_set(surface, {0, 0, 639, 191}), 0);
   EXPECT_EQ(console.row(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <random>
@@ -12,6 +13,7 @@
 #include "support/plain_fill.h"
 #include "support/raised_error.h"
 #include "support/surface_ascii.h"
+#include "support/tile_bit.h"
 
 namespace tankora {
 namespace {
@@ -140,7 +142,6 @@ struct PanelCase {
   PixelPoint outer_first, outer_second, inner_first, inner_second;
   std::array<std::pair<PixelPoint, PixelPoint>, 4> shadow;
   PixelPoint fill_point;
-  long strip_pixels;
   long set_in_strip;
 };
 
@@ -149,15 +150,15 @@ TEST(FillTest, PanelStripsTakeHalfTheirPixelsAndNothingElseChanges) {
       {"title and farewell", at(20, 20), at(619, 179), at(21, 21), at(618, 178),
        {{{at(30, 19), at(30, 12)}, {at(30, 12), at(629, 12)}, {at(629, 12), at(629, 172)},
          {at(629, 172), at(620, 172)}}},
-       at(35, 15), 5554, 2777},
+       at(35, 15), 2777},
       {"dialog", at(160, 50), at(460, 150), at(161, 51), at(459, 149),
        {{{at(170, 49), at(170, 42)}, {at(170, 42), at(470, 42)}, {at(470, 42), at(470, 142)},
          {at(470, 142), at(461, 142)}}},
-       at(175, 45), 2921, 1460},
+       at(175, 45), 1460},
       {"results", at(15, 15), at(619, 189), at(16, 16), at(618, 188),
        {{{at(25, 14), at(25, 7)}, {at(25, 7), at(629, 7)}, {at(629, 7), at(629, 183)},
          {at(629, 183), at(620, 183)}}},
-       at(30, 10), 5733, 2867},
+       at(30, 10), 2867},
   };
   for (const PanelCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,13 +189,11 @@ TEST(FillTest, PanelStripsTakeHalfTheirPixelsAndNothingElseChanges) {
       const bool side = x >= right + 1 && x <= right + 9 && y >= top && y < shadow_bottom;
       return upper || side;
     };
-    long strip = 0;
     long set_in_strip = 0;
     long wrong = 0;
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 640; ++x) {
         if (in_strip(x, y)) {
-          ++strip;
           set_in_strip += surface.pixel(x, y) ? 1 : 0;
           wrong += surface.pixel(x, y) == tile_bit(x, y) ? 0 : 1;
         } else {
@@ -202,7 +201,6 @@ TEST(FillTest, PanelStripsTakeHalfTheirPixelsAndNothingElseChanges) {
         }
       }
     }
-    EXPECT_EQ(strip, c.strip_pixels);
     EXPECT_EQ(set_in_strip, c.set_in_strip);
     EXPECT_EQ(changed, c.set_in_strip);
     EXPECT_EQ(wrong, 0);
@@ -250,7 +248,7 @@ TEST(FillTest, AFillInsideAClosedBoxChangesNothingOutsideIt) {
   }
 }
 
-TEST(FillTest, ByteAtATimeFillMatchesThePixelByPixelRules) {
+TEST(FillTest, ByteAtATimeFillPaintsWhatThePlainReferencePaints) {
   std::mt19937 random(5);
   std::uniform_int_distribution<int> x_of(0, 639);
   std::uniform_int_distribution<int> y_of(0, 199);
@@ -272,6 +270,73 @@ TEST(FillTest, ByteAtATimeFillMatchesThePixelByPixelRules) {
     EXPECT_EQ(fast_changed, plain_changed);
     EXPECT_TRUE(std::equal(surface.bytes().begin(), surface.bytes().end(), plain.bytes().begin()))
         << "fill from " << start.x << "," << start.y;
+  }
+}
+
+// The 4-connected clear pixels around the start, found by a plain search of the picture.
+std::vector<bool> clear_region(const Surface& surface, PixelPoint start) {
+  std::vector<bool> in(640 * 200, false);
+  std::deque<PixelPoint> open{start};
+  in[static_cast<std::size_t>(start.y * 640 + start.x)] = true;
+  while (!open.empty()) {
+    const PixelPoint p = open.front();
+    open.pop_front();
+    const PixelPoint next[] = {at(p.x - 1, p.y), at(p.x + 1, p.y), at(p.x, p.y - 1), at(p.x, p.y + 1)};
+    for (const PixelPoint& n : next) {
+      if (!kScreenRect.contains(n) || surface.pixel(n.x, n.y)) continue;
+      const auto index = static_cast<std::size_t>(n.y * 640 + n.x);
+      if (!in[index]) {
+        in[index] = true;
+        open.push_back(n);
+      }
+    }
+  }
+  return in;
+}
+
+// Obstacles of even width at even columns leave every clear stretch of a row at least two pixels
+// wide, so every run the fill meets changes something with the halftone: it must then paint the
+// whole 4-connected clear region around the start with its tile bits and touch nothing else.
+// On any picture it changes clear pixels of that region only, each to its tile bit.
+TEST(FillTest, PaintsTheClearRegionAroundTheStart) {
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> x_of(0, 319);
+  std::uniform_int_distribution<int> y_of(0, 199);
+  std::uniform_int_distribution<int> size_of(1, 40);
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    Surface surface = ready_surface();
+    const bool wide_stretches_only = i % 2 == 0;
+    for (int k = 0; k < 30; ++k) {
+      if (wide_stretches_only) {
+        const int left = 2 * x_of(random);
+        const int top = y_of(random);
+        const int right = std::min(639, left + 2 * size_of(random) - 1);
+        const int bottom = std::min(199, top + size_of(random));
+        for (int y = top; y <= bottom; ++y)
+          for (int x = left; x <= right; ++x) surface.set_pixel(x, y, true);
+      } else {
+        surface.draw_line(at(2 * x_of(random), y_of(random)), at(2 * x_of(random), y_of(random)));
+      }
+    }
+    PixelPoint start = at(2 * x_of(random), y_of(random));
+    while (surface.pixel(start.x, start.y)) start = at(2 * x_of(random), y_of(random));
+    const Surface before = surface;
+    const std::vector<bool> region = clear_region(before, start);
+    const long changed = surface.fill(start, kFillTile);
+    long differing = 0;
+    long wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool in = region[static_cast<std::size_t>(y * 640 + x)];
+        const bool now = surface.pixel(x, y), was = before.pixel(x, y);
+        differing += now != was ? 1 : 0;
+        if (now != was && !(in && now == tile_bit(x, y))) ++wrong;
+        if (wide_stretches_only && in && now != tile_bit(x, y)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "fill from " << start.x << "," << start.y;
+    EXPECT_EQ(changed, differing);
   }
 }
 

@@ -119,7 +119,7 @@ TEST(LineTest, EveryLineFollowsTheSteppingRuleWhicheverEndComesFirst) {
 
 // Clipping moves only an end that lies outside, so with one end on the screen the order of the
 // ends cannot matter. (With both ends outside, the end given first is moved first and the
-// second is then moved towards the already rounded first, as the display did.)
+// second is then moved towards the already rounded first.)
 TEST(LineTest, ClippedSegmentsWithOneEndOnScreenAreTheSameInBothDirections) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> x_of(-1500, 2100);

@@ -1,21 +1,19 @@
 #pragma once
 
-// The tile fill written pixel by pixel straight from its rules, with the halftone tile. The tests
-// hold the byte-at-a-time fill to the same pixels with it, and the drawing benchmark times the
-// real fill against it.
+// A reference implementation of the tile fill: its written steps pixel by pixel, halftone tile
+// only. It follows the same steps as the byte-at-a-time fill, so holding the two to the same
+// pixels shows that the byte shortcuts change nothing, not that the steps are right; for the rule
+// itself the fill tests rely on literal pictures and on the region invariants. The drawing
+// benchmark times the real fill against it.
 
-#include <cstdint>
 #include <deque>
 
 #include "screen/fill_tile.h"
 #include "screen/geometry.h"
 #include "screen/surface.h"
+#include "support/tile_bit.h"
 
 namespace tankora::testing {
-
-inline bool tile_bit(int x, int y) {
-  return ((kFillTile[static_cast<std::size_t>(y % 4)] >> (7 - x % 8)) & 1) != 0;
-}
 
 class PlainFill {
  public:

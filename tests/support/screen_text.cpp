@@ -32,6 +32,15 @@ const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_codes() {
 
 }  // namespace
 
+void put_text(Surface& surface, int row, int column, std::string_view text) {
+  for (const char c : text) {
+    const Glyph& g = glyph(static_cast<std::uint8_t>(c));
+    for (int y = 0; y < 8; ++y) surface.row_bytes((row - 1) * 8 + y)[column - 1] = g[y];
+    ++column;
+  }
+  surface.mark_changed();
+}
+
 Glyph cell_at(const Surface& surface, int row, int column) {
   Glyph cell{};
   for (int y = 0; y < 8; ++y) {

@@ -2,12 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "screen/font.h"
 
 namespace tankora {
 
 class Surface;
+
+// Draws text straight into cells from (row, column) the way the console does, each glyph
+// replacing its whole cell, without a console or a cursor; marks the surface changed.
+void put_text(Surface& surface, int row, int column, std::string_view text);
 
 // The 8 x 8 pixels of text cell (row 1-25, column 1-80), one byte per pixel row from the top.
 Glyph cell_at(const Surface& surface, int row, int column);

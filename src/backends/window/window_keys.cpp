@@ -228,7 +228,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
   }
 
   if (const auto named = named_of(s)) {
-    // Ctrl+Enter is a line feed and Ctrl+Backspace a delete character on the original keyboard.
+    // Ctrl+Enter types a line feed and Ctrl+Backspace a delete character.
     if (ctrl && *named == NamedKey::kEnter) {
       out.push_back(HostKey::character(10, held));
     } else if (ctrl && *named == NamedKey::kBackspace) {

@@ -20,9 +20,9 @@ namespace tankora {
 // and when none follows (the next key event, or the end of the burst, flush) the key-down is
 // delivered as the key it is.
 //
-// Alt held while digits are typed on the numeric pad enters a code, taken modulo 256 as the
-// original keyboard did, and delivered as a plain character when Alt is let go (0 gives nothing).
-// Lone modifier and lock keys are not keys of their own, as on the original keyboard.
+// Alt held while digits are typed on the numeric pad enters a code, taken modulo 256, and
+// delivered as a plain character when Alt is let go (0 gives nothing). Lone modifier and lock
+// keys are not keys of their own: the program never waits for one.
 class WindowKeyDecoder {
  public:
   void feed(const SDL_Event& event, std::vector<HostKey>& out);

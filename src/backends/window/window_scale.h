@@ -24,7 +24,7 @@ struct Letterbox {
 // The size the window opens with when the desktop has room for it: 1280 x 1000.
 inline constexpr ScalePair kDefaultScale{2, 5};
 
-// True when the pair shows the screen within 5 % of its original 4:3 shape.
+// True when the pair shows the screen within 5 % of the 4:3 shape it is drawn for.
 bool near_screen_shape(ScalePair pair);
 
 // The largest pair (by area) within 5 % of 4:3 that fits into width x height. Where none fits,

@@ -7,19 +7,10 @@
 #include "backends/terminal/frame_writer.h"
 #include "screen/font.h"
 #include "screen/surface.h"
+#include "support/screen_text.h"
 
 namespace tankora {
 namespace {
-
-// Draws text into cells the way the console does: each glyph replaces its whole cell.
-void put_text(Surface& surface, int row, int column, std::string_view text) {
-  for (char c : text) {
-    const Glyph& g = glyph(static_cast<std::uint8_t>(c));
-    for (int y = 0; y < 8; ++y) surface.row_bytes((row - 1) * 8 + y)[column - 1] = g[y];
-    ++column;
-  }
-  surface.mark_changed();
-}
 
 // A cell given as eight rows of "#" (set) and "." (clear).
 CellPixels picture(const char* const (&rows)[8]) {

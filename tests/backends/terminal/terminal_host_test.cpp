@@ -17,6 +17,8 @@
 #include "screen/font.h"
 #include "screen/surface.h"
 #include "support/raised_error.h"
+#include "support/unavailable.h"
+#include "support/screen_text.h"
 
 namespace tankora {
 namespace {
@@ -72,15 +74,6 @@ bool same_settings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
-void put_text(Surface& surface, int row, int column, std::string_view text) {
-  for (char c : text) {
-    const Glyph& g = glyph(static_cast<std::uint8_t>(c));
-    for (int y = 0; y < 8; ++y) surface.row_bytes((row - 1) * 8 + y)[column - 1] = g[y];
-    ++column;
-  }
-  surface.mark_changed();
-}
-
 TEST(MakeTerminalHost, NoControllingTerminalGivesNoHost) {
   // A new session has no controlling terminal, so /dev/tty cannot be opened.
   EXPECT_EXIT(
@@ -94,7 +87,7 @@ TEST(MakeTerminalHost, NoControllingTerminalGivesNoHost) {
 class TerminalHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!pty_.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+    if (!pty_.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
     terminal_fd_ = pty_.take_terminal();
     ASSERT_EQ(::tcgetattr(terminal_fd_, &start_), 0);
     host_ = std::make_unique<TerminalHost>(terminal_fd_);

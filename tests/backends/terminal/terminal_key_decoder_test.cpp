@@ -74,9 +74,9 @@ struct Row {
   const char* origin;
 };
 
-// Every row of the shared terminal key table. Where the table leaves a choice: CSI 1;5R is
-// Ctrl+F3 (no cursor report is ever asked for), CSI 25~ is Shift+F3, 0x08 is Backspace, Pause
-// alone is a key without a character, and the keypad's 0 types "0".
+// The key sequences of common terminals, one row each. Where a sequence could mean more than one
+// key: CSI 1;5R is Ctrl+F3 (no cursor report is ever asked for), CSI 25~ is Shift+F3, 0x08 is
+// Backspace, Pause alone is a key without a character, and the keypad's 0 types "0".
 const Row kTableRows[] = {
     {R"(\x1b[A)", {key(NamedKey::kUp)}, "xterm normal cursor mode"},
     {R"(\x1bOA)", {key(NamedKey::kUp)}, "application cursor mode"},

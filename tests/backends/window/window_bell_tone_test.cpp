@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/unavailable.h"
+
 #ifdef TANKORA_HAVE_WINDOW
 
 #include <algorithm>
@@ -44,6 +46,6 @@ TEST(WindowBellTone, SquareWaveOfThePitchAndLengthWithSoftEdges) {
 
 #else
 
-TEST(WindowBellTone, NotBuilt) { GTEST_SKIP() << "the window backend is not built (SDL2 missing)"; }
+TEST(WindowBellTone, NotBuilt) { TANKORA_UNAVAILABLE("the window backend is not built (SDL2 missing)"); }
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/unavailable.h"
+
 #ifdef TANKORA_HAVE_WINDOW
 
 #include <cstring>
@@ -310,6 +312,6 @@ TEST(WindowKeys, Utf8Decoding) {
 
 #else
 
-TEST(WindowKeys, NotBuilt) { GTEST_SKIP() << "the window backend is not built (SDL2 missing)"; }
+TEST(WindowKeys, NotBuilt) { TANKORA_UNAVAILABLE("the window backend is not built (SDL2 missing)"); }
 
 #endif

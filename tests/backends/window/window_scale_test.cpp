@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/unavailable.h"
+
 #ifdef TANKORA_HAVE_WINDOW
 
 #include "backends/window/window_scale.h"
@@ -29,7 +31,7 @@ TEST(WindowScale, LargestPairNearTheScreenShapeThatFits) {
       {300, 100, {1, 1}},     // not even one copy fits
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+    SCOPED_TRACE(::testing::Message() << row.width << " x " << row.height);
     EXPECT_EQ(choose_scale(row.width, row.height), row.expected);
   }
 }
@@ -66,7 +68,7 @@ TEST(WindowScale, LetterboxCentresThePicture) {
       {600, 150, {{1, 1}, 0, 0, 640, 200}},  // smaller than the bitmap: its corner stays put
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+    SCOPED_TRACE(::testing::Message() << row.width << " x " << row.height);
     EXPECT_EQ(letterbox(row.width, row.height), row.expected);
   }
 }
@@ -76,6 +78,6 @@ TEST(WindowScale, LetterboxCentresThePicture) {
 
 #else
 
-TEST(WindowScale, NotBuilt) { GTEST_SKIP() << "the window backend is not built (SDL2 missing)"; }
+TEST(WindowScale, NotBuilt) { TANKORA_UNAVAILABLE("the window backend is not built (SDL2 missing)"); }
 
 #endif

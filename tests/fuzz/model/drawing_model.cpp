@@ -36,7 +36,8 @@ int binary_digits(long long v) {
   return digits;
 }
 
-// One of the clipping's divisions, refused as the display's divide refused it.
+// One of the clipping's divisions, refused when the dividend has more than 14 binary digits
+// beyond the divisor's.
 bool divide(long long dividend, long long divisor, long long& quotient) {
   if (binary_digits(dividend) - binary_digits(divisor) > 14) return false;
   quotient = dividend / divisor;  // truncates toward zero
@@ -63,7 +64,7 @@ Clipped overflow() {
   return c;
 }
 
-// The clipping rule, step by step.
+// The clipping rule, step by step: a reference, in the steps the surface follows too.
 Clipped clip(Point p1, Point p2) {
   long long x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
   for (;;) {

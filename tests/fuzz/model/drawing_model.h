@@ -9,10 +9,15 @@
 
 namespace tankora::fuzz {
 
-// The drawing rules worked out a second way, pixel by pixel on a plain bitmap: the division
-// rule of the clipping and its 16-bit arithmetic, the stepping rule in its closed form, the tile
-// fill's queue of pending segments, rounding of singles and the world window. The fuzzers'
-// oracle for the surface, which draws whole bytes at a time. Shares no code with it.
+// The drawing rules pixel by pixel on a plain bitmap, as the fuzzers' oracle for the surface,
+// which draws whole bytes at a time. Two parts are worked out from the rules' own statements:
+// the stepping rule in its closed form (the surface walks a running decision value), and the
+// rounding of singles and the world window, left to the floating-point unit's rounding. The
+// clipping and the tile fill are reference implementations: their rules are step-by-step
+// procedures whose exact arithmetic and queue order decide the pixels, and the model follows
+// those steps as the surface does, so agreement there shows that the byte shortcuts change
+// nothing, not that the steps are right. For those two the rules are held by literal pictures in
+// the unit tests and by the fill's region invariants in the drawing fuzzer.
 class ModelSurface {
  public:
   static constexpr int kWidth = 640;

@@ -48,6 +48,10 @@ bool suffix_fits(Cursor& cursor, bool is_integer, long double integer) {
 
 NumberReading mismatch(std::size_t end) { return {0.0F, end, NumberStatus::kTypeMismatch}; }
 
+// "&H", "&O" or "&" and its digits, worked out from the rule's words: the digits after the
+// prefix and an optional sign form one unsigned value; a value that fits in 16 bits is taken as a
+// signed 16-bit value, a wider one as a signed 32-bit value, and more than 32 bits of value
+// stand for no integer, which reads as an overflow (after the suffix is judged).
 NumberReading radix(Cursor cursor) {
   ++cursor.at;  // the "&"
   int base = 8;
@@ -62,33 +66,41 @@ NumberReading radix(Cursor cursor) {
     negative = cursor.peek() == '-';
     ++cursor.at;
   }
-  std::uint64_t value = 0;
-  bool any = false;
-  bool wider_than_32_bits = false;
-  for (;;) {
-    const char c = cursor.peek();
-    int d = -1;
-    if (cursor.at_end()) break;
-    if (digit(c)) d = c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0 || d >= base) break;
-    any = true;
-    value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-    if (value > 0xFFFFFFFFULL) {
-      wider_than_32_bits = true;
-      value &= 0xFFFFFFFFULL;
-    }
+  const std::string_view hex_digits = "0123456789abcdefABCDEF";
+  const std::string_view allowed = base == 16 ? hex_digits : std::string_view("01234567");
+  std::string digits;
+  while (!cursor.at_end() && allowed.find(cursor.peek()) != std::string_view::npos) {
+    digits.push_back(cursor.peek());
     ++cursor.at;
   }
-  long long signed_value = value <= 0xFFFF ? static_cast<long long>(static_cast<std::int16_t>(value))
-                                           : static_cast<long long>(static_cast<std::int32_t>(value));
-  if (negative) signed_value = -signed_value;
-  if (!suffix_fits(cursor, any && !wider_than_32_bits, static_cast<long double>(signed_value))) {
+  // How many bits the value needs: the digits without leading zeros, each worth 4 or 3 bits,
+  // less the leading zero bits of the first.
+  const std::size_t first = digits.find_first_not_of('0');
+  int bits = 0;
+  if (first != std::string::npos) {
+    const int bits_per_digit = base == 16 ? 4 : 3;
+    const unsigned long lead = std::strtoul(digits.substr(first, 1).c_str(), nullptr, base);
+    int lead_bits = 0;
+    while ((lead >> lead_bits) != 0) ++lead_bits;
+    bits = static_cast<int>(digits.size() - first - 1) * bits_per_digit + lead_bits;
+  }
+  const bool wider_than_32_bits = bits > 32;
+  long long value = 0;
+  if (!wider_than_32_bits && first != std::string::npos) {
+    const unsigned long long unsigned_value = std::strtoull(digits.c_str() + first, nullptr, base);
+    value = static_cast<long long>(unsigned_value);
+    if (unsigned_value <= 0xFFFFULL) {
+      if (unsigned_value >= 0x8000ULL) value -= 0x10000LL;
+    } else if (unsigned_value >= 0x80000000ULL) {
+      value -= 0x100000000LL;
+    }
+  }
+  if (negative) value = -value;
+  if (!suffix_fits(cursor, !digits.empty() && !wider_than_32_bits, static_cast<long double>(value))) {
     return mismatch(cursor.at);
   }
   if (wider_than_32_bits) return {0.0F, cursor.at, NumberStatus::kOverflow};
-  return {static_cast<float>(signed_value), cursor.at, NumberStatus::kOk};
+  return {static_cast<float>(value), cursor.at, NumberStatus::kOk};
 }
 
 long double c_locale_strtold(const std::string& text) {
