@@ -1,27 +1,40 @@
-// The results view (append plus four read passes plus the drawing) over logs of growing size,
-// each against a baseline that reads the same file four times with plain buffered reads and
-// std::from_chars. Reported: the time ratio and the peak of heap bytes live during the view.
+// The results view (append plus four read passes plus the drawing) over realistic logs of
+// growing size, timed in the same iterations as three figures it is measured against:
+// - the bare reads the view cannot do without: its three full passes in 512-byte blocks, with
+//   nothing parsed and nothing drawn;
+// - a plain baseline: the same three passes with 64 KB reads and std::from_chars on each figure;
+// - the whole program as a process, the headless render of the same log up to the statistics.
+// Reported: the ratios, the peak of heap bytes live during the in-process view and the peak
+// resident size of the process.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <map>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
+#include <random>
 #include <string>
 
 #include "app/results_view.h"
 #include "backends/headless/headless_host.h"
+#include "core/figure_text.h"
+#include "core/single.h"
+#include "log/date_text.h"
 #include "log/mileage_log.h"
 #include "run/run_state.h"
 
@@ -64,15 +77,69 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A working directory holding a log of n records, made once per size.
+// One line as a run writes it, from miles and gallons typed at the entry.
+std::string written_line(std::mt19937& random, const std::string& date) {
+  std::uniform_int_distribution<int> miles(180, 480);
+  std::uniform_int_distribution<int> tenth_gallons(80, 160);
+  const float figure = tankora::divide_single(miles(random), tenth_gallons(random) / 10.0L);
+  return tankora::figure_text(figure) + ",\"" + date + "\"\r\n";
+}
+
+// One line typed by hand: a short figure such as 29.5, 31 or 27.25.
+std::string typed_line(std::mt19937& random, const std::string& date) {
+  std::uniform_int_distribution<int> hundredths(1500, 4500);
+  std::uniform_int_distribution<int> shape(0, 2);
+  const int value = hundredths(random);
+  char figure[16];
+  switch (shape(random)) {
+    case 0: std::snprintf(figure, sizeof figure, "%d", value / 100); break;
+    case 1: std::snprintf(figure, sizeof figure, "%d.%d", value / 100, value / 10 % 10); break;
+    default: std::snprintf(figure, sizeof figure, "%d.%02d", value / 100, value % 100); break;
+  }
+  return std::string(figure) + ",\"" + date + "\"\r\n";
+}
+
+// Fill-ups every one to fourteen days from 1990; past 2099 the calendar starts again.
+class FillUpDates {
+ public:
+  std::string next(std::mt19937& random) {
+    std::uniform_int_distribution<int> gap(1, 14);
+    day_ += gap(random);
+    while (day_ > days_in(month_)) {
+      day_ -= days_in(month_);
+      if (++month_ > 12) {
+        month_ = 1;
+        if (++year_ > 2099) year_ = 1990;
+      }
+    }
+    return tankora::date_text(tankora::CalendarDate{year_, month_, day_});
+  }
+
+ private:
+  int days_in(int month) const {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year_ % 4 == 0 && (year_ % 100 != 0 || year_ % 400 == 0);
+    return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  }
+  int year_ = 1990;
+  int month_ = 1;
+  int day_ = 1;
+};
+
+// A working directory holding a log of n records, made once per size: mostly lines the program
+// wrote (7 significant digits), some typed by hand, dates that move on.
 class LogDirectory {
  public:
   explicit LogDirectory(long records) {
     dir_ = fs::temp_directory_path() / ("tankora-bench-" + std::to_string(records));
     fs::create_directories(dir_);
     std::ofstream out(dir_ / "mileage.seed", std::ios::binary | std::ios::trunc);
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> typed(0, 9);
+    FillUpDates dates;
     for (long i = 0; i < records; ++i) {
-      out << (20 + (i * 7919) % 2000 / 100.0) << ",\"12-22-2026\"\r\n";
+      const std::string date = dates.next(random);
+      out << (typed(random) == 0 ? typed_line(random, date) : written_line(random, date));
     }
   }
   // Puts the log back as it was before a run appended to it, and on the disk as a log is when a
@@ -99,30 +166,35 @@ const LogDirectory& log_of(long records) {
   return it->second;
 }
 
-// Four passes over the same file with 64 KB buffered reads and std::from_chars on each figure.
+// One pass with 64 KB reads and std::from_chars on each line's figure. A line cut by the end of
+// the buffer is moved to its front and completed by the next read.
 double baseline_pass(const fs::path& file) {
   double sum = 0;
-  std::FILE* f = std::fopen(file.c_str(), "rb");
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd < 0) return sum;
   static char buffer[1 << 16];
-  std::string carry;
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    carry.append(buffer, n);
-    std::size_t start = 0, end;
-    while ((end = carry.find('\n', start)) != std::string::npos) {
-      double value = 0;
-      std::from_chars(carry.data() + start, carry.data() + end, value);
+  std::size_t held = 0;
+  ssize_t n;
+  while ((n = ::read(fd, buffer + held, sizeof buffer - held)) > 0) {
+    const char* at = buffer;
+    const char* const end = buffer + held + static_cast<std::size_t>(n);
+    for (;;) {
+      const char* const line_end = static_cast<const char*>(std::memchr(at, '\n', end - at));
+      if (line_end == nullptr) break;
+      float value = 0;
+      std::from_chars(at, line_end, value);
       sum += value;
-      start = end + 1;
+      at = line_end + 1;
     }
-    carry.erase(0, start);
+    held = static_cast<std::size_t>(end - at);
+    std::memmove(buffer, at, held);
   }
-  std::fclose(f);
+  ::close(fd);
   return sum;
 }
 
 // The reading alone that the view cannot do without: its three full passes in 512-byte blocks,
-// with nothing parsed. Against the baseline it shows how much of the ratio the block size sets.
+// with nothing parsed.
 std::size_t block_reads(const fs::path& file) {
   std::size_t total = 0;
   for (int pass = 0; pass < 3; ++pass) {
@@ -136,15 +208,40 @@ std::size_t block_reads(const fs::path& file) {
   return total;
 }
 
+// The whole program as a process: the render tool takes the keys of one trip and writes the
+// screen when the statistics wait for a key. Gives the peak resident size in kilobytes, or -1
+// when the process could not be run or failed.
+long run_render_process() {
+  static const char* const kArgs[] = {TANKORA_RENDER_PATH, "/dev/null", "text: ", "text:g",
+                                      "text:300", "enter", "text:10", "enter", nullptr};
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, kArgs[0], nullptr, nullptr, const_cast<char* const*>(kArgs),
+                    environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
 using Clock = std::chrono::steady_clock;
 
-// Each iteration times the view and, in the same run, the baseline over the same file.
+double seconds_between(Clock::time_point start, Clock::time_point end) {
+  return std::chrono::duration<double>(end - start).count();
+}
+
+// Each iteration times the view and, in the same run, the bare reads, the baseline and the
+// process over the same file.
 void BM_ResultsView(benchmark::State& state) {
   const LogDirectory& dir = log_of(state.range(0));
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   long peak = 0;
-  double view_seconds = 0, baseline_seconds = 0, block_read_seconds = 0;
+  long process_rss = 0;
+  double view_seconds = 0, baseline_seconds = 0, block_read_seconds = 0, process_seconds = 0;
   for (auto _ : state) {
     dir.reset();
     tankora::HeadlessHost host;
@@ -160,20 +257,35 @@ void BM_ResultsView(benchmark::State& state) {
     const auto view_end = Clock::now();
     peak = std::max(peak, peak_bytes.load() - before);
 
-    for (int pass = 0; pass < 4; ++pass) benchmark::DoNotOptimize(baseline_pass("mileage.dat"));
-    const auto baseline_end = Clock::now();
     benchmark::DoNotOptimize(block_reads("mileage.dat"));
     const auto reads_end = Clock::now();
+    for (int pass = 0; pass < 3; ++pass) benchmark::DoNotOptimize(baseline_pass("mileage.dat"));
+    const auto baseline_end = Clock::now();
 
-    const double view = std::chrono::duration<double>(view_end - view_start).count();
+    dir.reset();
+    const auto process_start = Clock::now();
+    const long rss = run_render_process();
+    const auto process_end = Clock::now();
+    if (rss < 0) {
+      state.SkipWithError("the render process failed");
+      break;
+    }
+    process_rss = std::max(process_rss, rss);
+
+    const double view = seconds_between(view_start, view_end);
     view_seconds += view;
-    baseline_seconds += std::chrono::duration<double>(baseline_end - view_end).count();
-    block_read_seconds += std::chrono::duration<double>(reads_end - baseline_end).count();
+    block_read_seconds += seconds_between(view_end, reads_end);
+    baseline_seconds += seconds_between(reads_end, baseline_end);
+    process_seconds += seconds_between(process_start, process_end);
     state.SetIterationTime(view);
   }
-  state.counters["ratio_to_baseline"] = view_seconds / baseline_seconds;
-  state.counters["block_reads_to_baseline"] = block_read_seconds / baseline_seconds;
+  state.counters["view_over_block_reads"] = view_seconds / block_read_seconds;
+  state.counters["view_over_baseline"] = view_seconds / baseline_seconds;
+  state.counters["process_over_block_reads"] = process_seconds / block_read_seconds;
+  state.counters["process_over_baseline"] = process_seconds / baseline_seconds;
+  state.counters["block_reads_over_baseline"] = block_read_seconds / baseline_seconds;
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
+  state.counters["process_peak_rss_kb"] = static_cast<double>(process_rss);
   fs::current_path(previous);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "screen/fill_tile.h"
+#include "screen/line_chain.h"
 #include "app/panel.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
@@ -87,14 +88,22 @@ float add_singles(float a, float b) {
   return sum;
 }
 
+// The passes take the figures a batch at a time, as many as lie whole in the log's buffer, and
+// handle them one by one in the order read: the same figures, errors and ends as one record
+// per test of the end of the file.
+using FigureBatch = std::array<float, 64>;
+
 void count_and_sum(MileageLog& log, LogSummary& summary) {
   log.open_for_reading();
   summary.count = 0;
   summary.sum = 0;
+  FigureBatch figures;
   while (!log.end_of_file()) {
-    const float figure = log.read_figure();
-    summary.sum = add_singles(summary.sum, figure);
-    summary.count = add_singles(summary.count, 1);
+    const std::size_t read = log.read_figures(figures);
+    for (std::size_t i = 0; i < read; ++i) {
+      summary.sum = add_singles(summary.sum, figures[i]);
+      summary.count = add_singles(summary.count, 1);
+    }
   }
   log.close();
   summary.average = divide_single(summary.sum, summary.count);
@@ -106,15 +115,17 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
   surface.reset_viewport();
   surface.set_world_window(kWorldLeft, kWorldTop, kWorldRight, kWorldBottom);
   float x = 0;
-  SinglePoint previous{0, 0};
+  LineChain line(surface, SinglePoint{0, 0});
+  FigureBatch figures;
   while (!log.end_of_file()) {
-    const float figure = log.read_figure();
-    x = add_singles(x, summary.x_step);
-    // Twice the figure: exact, unless it overflows.
-    const SinglePoint point{x, add_singles(figure, figure)};
-    surface.draw_line(previous, point);
-    previous = point;
+    const std::size_t read = log.read_figures(figures);
+    for (std::size_t i = 0; i < read; ++i) {
+      x = add_singles(x, summary.x_step);
+      // Twice the figure: exact, unless it overflows.
+      line.line_to(SinglePoint{x, add_singles(figures[i], figures[i])});
+    }
   }
+  line.finish();
   log.close();
 }
 
@@ -134,11 +145,15 @@ void remove_lead_in(Surface& surface, MileageLog& log, const LogSummary& summary
 void find_extremes(MileageLog& log, LogSummary& summary) {
   log.open_for_reading();
   bool first = true;
+  FigureBatch figures;
   while (!log.end_of_file()) {
-    const float figure = log.read_figure();
-    if (first || figure > summary.maximum) summary.maximum = figure;
-    if (first || figure < summary.minimum) summary.minimum = figure;
-    first = false;
+    const std::size_t read = log.read_figures(figures);
+    for (std::size_t i = 0; i < read; ++i) {
+      const float figure = figures[i];
+      if (first || figure > summary.maximum) summary.maximum = figure;
+      if (first || figure < summary.minimum) summary.minimum = figure;
+      first = false;
+    }
   }
   log.close();
 }

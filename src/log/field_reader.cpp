@@ -1,9 +1,12 @@
 #include "log/field_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <cstring>
 
 #include "log/plain_number_field.h"
 #include "log/plain_text_field.h"
@@ -136,6 +139,69 @@ bool read_plain_record_figure(LogByteSource& bytes, float& figure) {
   take_line_end_or_tail(bytes);
   figure = number.value;
   return true;
+}
+
+namespace {
+
+// The offsets of the LF bytes in bytes, in order, up to ends.size() of them; returns how many.
+// Eight bytes are looked at together, as in find_quote_or_control.
+std::size_t find_line_feeds(std::span<const std::uint8_t> bytes, std::span<std::uint16_t> ends) {
+  std::size_t found = 0;
+  std::size_t at = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kEachByte = 0x0101010101010101;
+    constexpr std::uint64_t kTopBits = kEachByte * 0x80;
+    for (; bytes.size() - at >= 8; at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      const std::uint64_t other = word ^ (kEachByte * kLf);
+      // Exact marks: no borrow crosses a byte when the top bits are kept out of the sum.
+      std::uint64_t marks = ~(((other & ~kTopBits) + ~kTopBits) | other) & kTopBits;
+      for (; marks != 0; marks &= marks - 1) {
+        if (found == ends.size()) return found;
+        ends[found++] = static_cast<std::uint16_t>(at + std::countr_zero(marks) / 8);
+      }
+    }
+  }
+  for (; at < bytes.size() && found < ends.size(); ++at) {
+    if (bytes[at] == kLf) ends[found++] = static_cast<std::uint16_t>(at);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures) {
+  static_assert(LogByteSource::kBlockSize <= 0xFFFF, "line ends are kept as 16-bit offsets");
+  constexpr std::size_t kMostLines = 64;
+  const std::span<const std::uint8_t> buffered = bytes.buffered();
+  std::array<std::uint16_t, kMostLines> line_feeds;
+  const std::size_t lines =
+      find_line_feeds(buffered, std::span(line_feeds).first(std::min(kMostLines, figures.size())));
+  // Where each line starts is known before any is read, so the lines are read independently of
+  // one another, not each after the one before has been measured.
+  std::size_t start = 0;
+  std::size_t count = 0;
+  for (; count < lines; ++count) {
+    const std::size_t line_feed = line_feeds[count];
+    NumberReading number;
+    const std::size_t number_length = read_plain_number_field(buffered.subspan(start), number);
+    // The number, a double quote, text with no double quote and no control byte, the closing
+    // quote and CR LF: what read_plain_record_figure takes, its line end included, when the
+    // field readers see the line. The number field holds no LF, so its comma is on this line.
+    const std::size_t open_quote = start + number_length;
+    if (number_length == 0 || line_feed < open_quote + 3 || buffered[open_quote] != kQuote ||
+        buffered[line_feed - 2] != kQuote || buffered[line_feed - 1] != kCr) {
+      break;
+    }
+    const std::uint8_t* const text = buffered.data() + open_quote + 1;
+    const std::uint8_t* const closing = buffered.data() + line_feed - 2;
+    if (plain_text_detail::find_quote_or_control(text, closing) != closing) break;
+    figures[count] = number.value;
+    start = line_feed + 1;
+  }
+  bytes.skip(start);
+  return count;
 }
 
 NumberReading read_number_value(LogByteSource& bytes) {

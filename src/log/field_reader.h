@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "log/log_byte_source.h"
@@ -26,6 +28,12 @@ NumberReading read_number_value(LogByteSource& bytes);
 // out parameter rather than an optional: an optional float comes back through memory in two
 // pieces read as one, which stalls every record.)
 bool read_plain_record_figure(LogByteSource& bytes, float& figure);
+
+// Records of the usual shape, each ended by CR LF and all of it in the buffer, one after
+// another into figures, at most as many as it holds: each read as read_plain_record_figure
+// reads it, with no read of the file and no error possible. Stops at the first record of any
+// other shape, or not whole in the buffer, and takes nothing of it. Returns how many.
+std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures);
 
 // A text field: between double quotes when the first byte after the blanks is one, otherwise
 // up to a comma, a CR (with its LF) or the end of the data. Returns its value, or puts it into

@@ -203,6 +203,12 @@ float MileageLog::read_figure() {
   }
 }
 
+std::size_t MileageLog::read_figures(std::span<float> figures) {
+  if (figures.empty()) return 0;
+  figures[0] = read_figure();
+  return 1 + read_buffered_plain_lines(reading().bytes, figures.subspan(1));
+}
+
 // Nothing was written through a read-only handle, so a failing close loses nothing.
 void MileageLog::close() { open_.reset(); }
 

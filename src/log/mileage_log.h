@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 
 #include "log/log_record.h"
 
@@ -36,6 +38,14 @@ class MileageLog {
   // gives its figure alone: the results view's passes have no use for the dates, and a pass
   // over a long log need not copy each one.
   float read_figure();
+  // Reads records exactly as a loop of end-of-file test and read_figure would, and puts their
+  // figures into figures: the first as read_figure reads it, then further ones while the next
+  // lies whole in the buffer in the usual shape, line end included, and needs no read of the
+  // file. Returns how many (at least one for a non-empty span). The caller tests for the end
+  // of the file before each call, as before each read_figure; between the records read here
+  // that test would have given false and read nothing, and no error could have come, so a pass
+  // that handles the figures one by one sees what it saw with read_figure.
+  std::size_t read_figures(std::span<float> figures);
   // Releases the file opened for reading; nothing happens when none is open.
   void close();
 

@@ -1,5 +1,7 @@
 #include "screen/fill.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <new>
 #include <vector>
@@ -26,15 +28,19 @@ class PendingRuns {
 
   bool empty() const { return size_ == 0; }
 
+  // The ring wraps by a subtraction, not a remainder: the panels' strips push and pop a
+  // segment for every row, and a division for each would cost more than the row's painting.
   void push(const PendingRun& run) {
     if (size_ == slots_.size()) grow();
-    slots_[(head_ + size_) % slots_.size()] = run;
+    std::size_t slot = head_ + size_;
+    if (slot >= slots_.size()) slot -= slots_.size();
+    slots_[slot] = run;
     ++size_;
   }
 
   PendingRun pop() {
     const PendingRun run = slots_[head_];
-    head_ = (head_ + 1) % slots_.size();
+    if (++head_ == slots_.size()) head_ = 0;
     --size_;
     return run;
   }
@@ -61,6 +67,16 @@ class PendingRuns {
   std::size_t size_ = 0;
   std::size_t limit_;
 };
+
+// The number of set bits of a byte, from a table: without a population-count instruction in the
+// target's baseline, std::popcount becomes a library call for every byte painted.
+constexpr std::array<std::uint8_t, 256> kSetBits = [] {
+  std::array<std::uint8_t, 256> counts{};
+  for (std::size_t byte = 0; byte < counts.size(); ++byte) {
+    for (std::size_t bits = byte; bits != 0; bits &= bits - 1) ++counts[byte];
+  }
+  return counts;
+}();
 
 // Masks of the pixels from x to the end of its byte, and from the start of its byte to x.
 std::uint8_t from_bit(int x) { return static_cast<std::uint8_t>(0xFF >> (x % 8)); }
@@ -103,21 +119,23 @@ class FillRow {
   }
 
   // Gives pixels first..last (all clear, as the searches guarantee) their tile bits; returns
-  // how many became set.
+  // how many became set. The bytes between the end bytes are whole: each becomes the tile byte
+  // and gains its set bits.
   long paint(int first, int last) {
     if (first > last) return 0;
     const int first_index = first / 8;
     const int last_index = last / 8;
-    long changed = 0;
-    for (int index = first_index; index <= last_index; ++index) {
-      std::uint8_t mask = 0xFF;
-      if (index == first_index) mask &= from_bit(first);
-      if (index == last_index) mask &= to_bit(last);
-      const auto added = static_cast<std::uint8_t>(tile_ & mask);
-      bits_[index] = static_cast<std::uint8_t>(bits_[index] | added);
-      changed += std::popcount(added);
+    if (first_index == last_index) {
+      const auto added = static_cast<std::uint8_t>(tile_ & from_bit(first) & to_bit(last));
+      bits_[first_index] = static_cast<std::uint8_t>(bits_[first_index] | added);
+      return kSetBits[added];
     }
-    return changed;
+    const auto head = static_cast<std::uint8_t>(tile_ & from_bit(first));
+    const auto tail = static_cast<std::uint8_t>(tile_ & to_bit(last));
+    bits_[first_index] = static_cast<std::uint8_t>(bits_[first_index] | head);
+    bits_[last_index] = static_cast<std::uint8_t>(bits_[last_index] | tail);
+    std::fill(bits_ + first_index + 1, bits_ + last_index, tile_);
+    return long{kSetBits[head]} + kSetBits[tail] + long{last_index - first_index - 1} * kSetBits[tile_];
   }
 
   // Paints from p rightwards up to the first set pixel or the viewport's right column; returns
@@ -164,8 +182,15 @@ class TileFill {
 
  private:
   FillRow row_at(int y) {
-    return FillRow(surface_, y, tile_[static_cast<std::size_t>(y) % tile_.size()], viewport_.left,
-                   viewport_.right);
+    return FillRow(surface_, y, tile_byte(y), viewport_.left, viewport_.right);
+  }
+
+  // Tile byte y mod length; a length of a power of two, such as the halftone's 4, by a mask, as
+  // a division for each row followed would cost more than a narrow strip's painting.
+  std::uint8_t tile_byte(int y) const {
+    const auto row = static_cast<std::size_t>(y);
+    if (std::has_single_bit(tile_.size())) return tile_[row & (tile_.size() - 1)];
+    return tile_[row % tile_.size()];
   }
 
   void queue(int y, int left, int right, bool down) {

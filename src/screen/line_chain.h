@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "screen/geometry.h"
+
+namespace tankora {
+
+class Surface;
+
+// Draws a chain of lines in the foreground colour, each from the end of the one before, with
+// the pixels and the drawing state that Surface::draw_line leaves for the same lines: the trend
+// line's million segments, most of which stay inside one pixel column. Setting pixels is all
+// the lines do, so the picture is the union of their pixels whatever the order; the segments
+// that keep to one column while both ends are in the viewport are pooled into one run of that
+// column and stored when the chain leaves it; every other segment goes to draw_line at once.
+// Errors are draw_line's, raised at the same segment; pooled pixels are stored on the way out,
+// so the picture and the last point are the same when an error ends the chain early.
+class LineChain {
+ public:
+  // The chain starts at start, in the coordinates draw_line takes (world ones while a window is
+  // in force).
+  LineChain(Surface& surface, SinglePoint start);
+  ~LineChain();
+  LineChain(const LineChain&) = delete;
+  LineChain& operator=(const LineChain&) = delete;
+
+  // The line from the chain's end to next; next becomes the end.
+  void line_to(SinglePoint next);
+  // Stores the pooled pixels and leaves the surface's last point as draw_line would; the
+  // destructor does it for a chain ended by an error.
+  void finish();
+
+ private:
+  PixelPoint pixel_of(SinglePoint point) const;
+  void store_pool();
+
+  Surface& surface_;
+  SinglePoint end_;
+  PixelPoint end_pixel_{};
+  bool end_mapped_ = false;
+  // The chain's previous end. While the last line was pooled, the surface's last point lags
+  // behind; finish() draws that line again, which puts the last point where draw_line does.
+  SinglePoint before_end_{};
+  bool last_point_behind_ = false;
+  // Pixels lo..hi of column x, all in the viewport, still to be stored. pooling_ says the
+  // chain's end is the end of the last pooled segment, so a new segment from it in the same
+  // column touches the pool and their union is one run.
+  bool pooling_ = false;
+  std::int16_t pool_x_ = 0;
+  std::int16_t pool_lo_ = 0;
+  std::int16_t pool_hi_ = 0;
+};
+
+}  // namespace tankora

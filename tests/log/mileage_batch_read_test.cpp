@@ -1,0 +1,169 @@
+// Figures read a batch at a time against one record per end-of-file test: the same figures in
+// the same order, the same reads of the file and the same end, whether the records lie whole in
+// the buffer or are cut by its blocks, and whether the pass ends normally or by an error.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "backends/headless/headless_host.h"
+#include "core/fatal_error.h"
+#include "fault_file_layer.h"
+#include "log/mileage_log.h"
+#include "support/temp_dir.h"
+
+namespace tankora {
+namespace {
+
+using testing::FaultFileLayer;
+using testing::TempWorkingDir;
+using namespace std::string_literals;
+
+// Reads deliver at most `limit` bytes.
+class TrickleFileLayer : public FaultFileLayer {
+ public:
+  explicit TrickleFileLayer(std::size_t limit) : limit_(limit) {}
+  FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
+    return FaultFileLayer::read(handle, bytes.first(std::min(bytes.size(), limit_)));
+  }
+
+ private:
+  std::size_t limit_;
+};
+
+struct Pass {
+  std::vector<std::uint32_t> figures;
+  std::string ending;
+  std::vector<std::size_t> reads;
+  friend bool operator==(const Pass& a, const Pass& b) {
+    return a.figures == b.figures && a.ending == b.ending && a.reads == b.reads;
+  }
+  // Not compared: how many calls the pass took.
+  std::size_t calls = 0;
+};
+
+// A whole pass, batch 0 meaning read_figure one record at a time. `stop_after` figures end the
+// pass by an error of the caller's own, as an overflowing sum ends the first pass.
+Pass read_pass(FaultFileLayer& files, std::size_t batch, std::size_t stop_after = SIZE_MAX) {
+  HeadlessHost host;
+  MileageLog log(host, files);
+  Pass pass;
+  std::vector<float> figures(std::max<std::size_t>(batch, 1));
+  try {
+    log.open_for_reading();
+    while (!log.end_of_file()) {
+      const std::size_t read = batch == 0 ? 1 : log.read_figures(figures);
+      ++pass.calls;
+      if (batch == 0) figures[0] = log.read_figure();
+      EXPECT_GE(read, 1u);
+      for (std::size_t i = 0; i < read; ++i) {
+        if (pass.figures.size() == stop_after) RaiseError(ErrorCode::kOverflow);
+        pass.figures.push_back(std::bit_cast<std::uint32_t>(figures[i]));
+      }
+    }
+    log.close();
+    pass.ending = "end";
+  } catch (const FatalError& error) {
+    pass.ending = "error " + std::to_string(static_cast<int>(error.code()));
+  }
+  pass.reads = files.read_requests();
+  return pass;
+}
+
+void expect_same_passes(const std::string& bytes) {
+  TempWorkingDir dir;
+  dir.write("mileage.dat", bytes);
+  for (const std::size_t limit : {512, 1, 7, 20}) {
+    TrickleFileLayer one_by_one_files(limit);
+    const Pass one_by_one = read_pass(one_by_one_files, 0);
+    for (const std::size_t batch : {1, 2, 5, 64}) {
+      SCOPED_TRACE(::testing::Message() << limit << " bytes per read, batches of " << batch);
+      TrickleFileLayer batch_files(limit);
+      ASSERT_EQ(read_pass(batch_files, batch), one_by_one);
+    }
+  }
+}
+
+// Lines of the usual shape, as the program writes them, with hand-made ones among them.
+std::string random_log(std::mt19937& random, int records) {
+  const std::string numbers[] = {"29.5",     "27.27273", "31",        "1234567",   ".125",
+                                 "-3",       "0",        "12345678",  "  31.2",    "007.50",
+                                 "1.5E-07",  "",         "1e5",       "3\n1",      "99999999.9"};
+  const std::string dates[] = {"\"12-21-1998\"", "\"03-05-2001\"", "\"\"", "\"a,b\"",
+                               "  \"x\"",        "01-05-1999",     "\"t\tab\"", "\"\x1a\""};
+  const std::string endings[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\n", " \r\n", "\r", ",5\r\n"};
+  const auto pick = [&](const auto& pieces, int usual) -> const std::string& {
+    // Mostly the first `usual` pieces, the plain ones.
+    const bool plain = std::uniform_int_distribution<int>(0, 3)(random) != 0;
+    const std::size_t last = plain ? static_cast<std::size_t>(usual) - 1 : std::size(pieces) - 1;
+    return pieces[std::uniform_int_distribution<std::size_t>(0, last)(random)];
+  };
+  std::string bytes;
+  for (int i = 0; i < records; ++i) bytes += pick(numbers, 8) + "," + pick(dates, 2) + pick(endings, 4);
+  return bytes;
+}
+
+TEST(MileageBatchReadTest, RandomLogsReadAlikeByBatchesAndOneByOne) {
+  std::mt19937 random(2026);
+  for (int log = 0; log < 60; ++log) {
+    const std::string bytes = random_log(random, std::uniform_int_distribution<int>(1, 120)(random));
+    SCOPED_TRACE(bytes);
+    expect_same_passes(bytes);
+  }
+}
+
+TEST(MileageBatchReadTest, EndsAndFaultsComeAtTheSameRecord) {
+  std::string plain;
+  for (int i = 0; i < 100; ++i) plain += std::to_string(20 + i % 17) + ".3125,\"12-21-1998\"\r\n";
+  const std::string cases[] = {
+      plain,
+      plain + "\x1a" + plain,       // the end mark in the middle of a block
+      plain + "\r\n",               // an empty line: "Input past end of file"
+      plain + "1e400,\"x\"\r\n",     // "Overflow" from the general reader
+      plain.substr(0, 1000),        // a record cut by the end of the file
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes.substr(bytes.size() - 20));
+    expect_same_passes(bytes);
+  }
+
+  TempWorkingDir dir;
+  dir.write("mileage.dat", plain);
+  {
+    FaultFileLayer files;
+    const Pass batched = read_pass(files, 64);
+    ASSERT_EQ(batched.figures.size(), 100u);
+    // Whole 512-byte blocks hold 25 of these lines: the batches take more than one each.
+    EXPECT_LT(batched.calls, 20u);
+  }
+  // The caller's own error stops the pass at the same record, after the same reads.
+  for (const std::size_t stop_after : {0, 1, 30, 99}) {
+    SCOPED_TRACE(stop_after);
+    FaultFileLayer one_by_one_files;
+    FaultFileLayer batch_files;
+    const Pass batched = read_pass(batch_files, 64, stop_after);
+    EXPECT_EQ(batched, read_pass(one_by_one_files, 0, stop_after));
+    EXPECT_EQ(batched.ending, "error " + std::to_string(static_cast<int>(ErrorCode::kOverflow)));
+  }
+  // A read that fails on the way: the same error after the same figures.
+  for (const int skip : {0, 1, 3}) {
+    SCOPED_TRACE(skip);
+    FaultFileLayer one_by_one_files;
+    FaultFileLayer batch_files;
+    one_by_one_files.fail(FileOperation::kRead, EIO, skip);
+    batch_files.fail(FileOperation::kRead, EIO, skip);
+    const Pass batched = read_pass(batch_files, 64);
+    EXPECT_EQ(batched, read_pass(one_by_one_files, 0));
+    EXPECT_NE(batched.ending, "end");
+  }
+}
+
+}  // namespace
+}  // namespace tankora
