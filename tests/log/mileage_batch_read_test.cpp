@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "backends/headless/headless_host.h"
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "fault_file_layer.h"
 #include "log/mileage_log.h"
 #include "support/temp_dir.h"
@@ -70,7 +70,7 @@ Pass read_pass(FaultFileLayer& files, std::size_t batch, std::size_t stop_after 
     }
     log.close();
     pass.ending = "end";
-  } catch (const FatalError& error) {
+  } catch (const RunEnd& error) {
     pass.ending = "error " + std::to_string(static_cast<int>(error.code()));
   }
   pass.reads = files.read_requests();

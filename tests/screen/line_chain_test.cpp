@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "core/fatal_error.h"
+#include "core/run_end.h"
 #include "screen/surface.h"
 #include "support/raised_error.h"
 
@@ -23,7 +23,7 @@ using testing::error_of;
 // The results view's world window.
 Surface trend_surface(bool window = true) {
   Surface surface;
-  surface.set_up_display(2);
+  surface.set_up_display();
   if (window) surface.set_world_window(-90, 168, 550, -32);
   return surface;
 }
