@@ -75,7 +75,8 @@ TEST(NumberFieldText, LongFieldsStaySmallAndReadTheSame) {
       {"zeros after the point", "." + repeated("0", n) + "1E300005"},  // 10^-300001 x 10^300005
       {"zeros after the point, underflow", "." + repeated("0", n) + "1"},
       {"many integer digits, overflow", "1" + repeated("0", n)},
-      {"many integer digits, huge negative exponent", "1" + repeated("0", n) + "E-300010"},  // 1E-10
+      // 10^300000 x 10^-300010 = 1E-10.
+      {"many integer digits, huge negative exponent", "1" + repeated("0", n) + "E-300010"},
       // About 1.2345678901234567 x 10^(300019 - 300020).
       {"digits past the 18th truncated", "12345678901234567890" + repeated("9", n) + "E-300020"},
       {"many fraction digits", "29." + repeated("4999", n)},
