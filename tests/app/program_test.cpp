@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/main_routine.h"
 #include "backends/headless/headless_host.h"
@@ -26,18 +28,31 @@ constexpr const char* kLog = "mileage.dat";
 // The headless host's calendar: 22 December 2026.
 constexpr const char* kToday = "\"12-22-2026\"\r\n";
 
+void press_keys(HeadlessHost& target, std::initializer_list<const char*> tokens) {
+  for (const char* token : tokens) {
+    const auto parsed = parse_key_token(token);
+    ASSERT_TRUE(parsed.has_value()) << token;
+    for (const HostKey& key : *parsed) target.press(key);
+  }
+}
+
+// Notes the surface's change count at every present, which tells a view drawn again from a
+// key wait that merely starts again over an unchanged screen.
+class ChangeCountingHost : public HeadlessHost {
+ public:
+  std::vector<std::uint64_t> versions;
+  void present(const Surface& surface) override {
+    versions.push_back(surface.version());
+    HeadlessHost::present(surface);
+  }
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   testing::TempWorkingDir dir;
   HeadlessHost host;
 
-  void keys(std::initializer_list<const char*> tokens) {
-    for (const char* token : tokens) {
-      const auto parsed = parse_key_token(token);
-      ASSERT_TRUE(parsed.has_value()) << token;
-      for (const HostKey& key : *parsed) host.press(key);
-    }
-  }
+  void keys(std::initializer_list<const char*> tokens) { press_keys(host, tokens); }
   // Runs until the program waits for a key after the script; returns the screen then.
   Surface screen() {
     EXPECT_EQ(run_program(host, host, main_routine), kExitKeysRanOut);
@@ -68,7 +83,10 @@ void expect_results_lines(const Surface& s) {
   EXPECT_TRUE(whole(s, {89, 128, 450, 128})) << "lower grid line";
 }
 
-// The strip between a panel's box and its shadow path, which the fill gives its tile bits.
+// The strip between a panel's box and its shadow path, which the fill gives its tile bits: the
+// rows from the shadow's top segment + 1 to the box's top - 1, between its legs, and the
+// columns from the box's right + 1 to the shadow's right leg - 1, from the box's top down to the
+// row above the shadow's bottom segment.
 long strip_set(const Surface& s, const PixelRect& top, const PixelRect& right) {
   return count_set(s, top) + count_set(s, right);
 }
@@ -120,11 +138,14 @@ TEST_F(ProgramTest, UnitChoiceRedrawsOnAnyOtherKeyIncludingCodeZero) {
   EXPECT_TRUE(matches_golden(first, "view_unit_choice"));
   for (const char* other : {"text:x", "f1", "up", "text:Q"}) {
     SCOPED_TRACE(other);
-    host = HeadlessHost();
-    keys({"text: ", other});
-    const Surface redrawn = screen();
+    ChangeCountingHost watched;
+    press_keys(watched, {"text: ", other});
+    EXPECT_EQ(run_program(watched, watched, main_routine), kExitKeysRanOut);
+    ASSERT_EQ(watched.versions.size(), 3u) << "title, choice, choice again";
+    EXPECT_GT(watched.versions[2], watched.versions[1]) << "the choice view was not drawn again";
+    ASSERT_TRUE(watched.screen_when_keys_ran_out().has_value());
+    const Surface& redrawn = *watched.screen_when_keys_ran_out();
     EXPECT_TRUE(std::equal(first.bytes().begin(), first.bytes().end(), redrawn.bytes().begin()));
-    EXPECT_EQ(host.presents(), 3) << "title, choice, choice again";
   }
 }
 
@@ -192,9 +213,11 @@ TEST_F(ProgramTest, TheRoadOfOneRun) {
   EXPECT_EQ(count_set(s, {46, 108, 46, 168}), 61);
   EXPECT_EQ(count_set(s, {40, 107, 46, 107}), 0);
   // The arrow's stem shows from y 171 to 175; its lowest pixel lies under the "." of "30.00"
-  // printed at row 23, which covers it.
+  // printed at row 23, which covers it (the text check above holds that cell to the glyph).
   EXPECT_EQ(count_set(s, {43, 171, 43, 175}), 5);
-  // A fresh log has one point, and its lead-in segment was removed: no trend line.
+  // A fresh log has one point, and its lead-in segment was removed: no trend line anywhere in
+  // the graph column right of the y axis (x 90), below the rule (y 36), above the x axis (y 169)
+  // and off the grid lines (y 88, 128).
   EXPECT_EQ(count_set(s, {91, 37, 449, 87}) + count_set(s, {91, 89, 449, 127}) +
                 count_set(s, {91, 129, 449, 168}),
             0);
@@ -233,6 +256,7 @@ TEST_F(ProgramTest, QuitPromptWaitsForQAndThenTheFarewellEndsTheRun) {
 TEST_F(ProgramTest, OtherKeysAtTheQuitPromptChangeNothing) {
   keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
   const Surface before = screen();
+  // An empty log again, so that the second run shows the same one record.
   dir.write(kLog, "");
   host = HeadlessHost();
   keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter", "text:x", "f1", "text:1"});
@@ -248,11 +272,14 @@ TEST_F(ProgramTest, TwoRecordsDrawOneVisibleSegment) {
                    {9, 59, "Average   =25.00"},
                    {10, 59, "Max       =30.00"},
                    {11, 59, "Min       =20.00"}});
-  // First point: world (180, 40) is pixel (270, 127), cleared with the lead-in; the second,
-  // world (360, 60), is pixel (449, 107).
+  // x step 360 / 2. First point: world (180, 40) is pixel (270, 127) (round(270 x 0.9984375),
+  // round(128 x 0.995)), cleared with the lead-in; the second, world (360, 60), is pixel
+  // (449, 107) (round(450 x 0.9984375), round(108 x 0.995)).
   EXPECT_FALSE(s.pixel(270, 127));
   EXPECT_TRUE(s.pixel(449, 107));
-  EXPECT_GT(count_set(s, {271, 100, 448, 127}), 150);
+  // The segment between them is shallow (179 across, 20 up): one pixel in each of the 178
+  // columns between its end points, and nothing else is drawn there.
+  EXPECT_EQ(count_set(s, {271, 100, 448, 127}), 178);
   EXPECT_TRUE(whole(s, {90, 169, 450, 169})) << "x axis";
   expect_results_lines(s);
   EXPECT_TRUE(matches_golden(s, "view_results_two_records"));
@@ -318,6 +345,7 @@ TEST_F(ProgramTest, FigureBelowThreeQuartersSpreadsTheHalftoneOverTheGraphColumn
       EXPECT_EQ(s.pixel(x, y), testing::tile_bit(x, y)) << "(" << x << ", " << y << ")";
     }
   }
+  // Row 18 of the statistics column (y 136-143), left of the value printed at column 69 (x 544).
   EXPECT_EQ(count_set(s, {460, 136, 540, 143}), 0);
   expect_texts(s, {{23, 4, " 0.50"}});
   expect_results_lines(s);
@@ -325,6 +353,7 @@ TEST_F(ProgramTest, FigureBelowThreeQuartersSpreadsTheHalftoneOverTheGraphColumn
 }
 
 TEST_F(ProgramTest, OverflowFormsReachColumn79AndEraseTheFrameInTheirRow) {
+  // 12345670 / 10 = 1234567: the exponential form, 10 characters.
   keys({"text: ", "text:g", "text:12345670", "enter", "text:10", "enter"});
   const Surface s = screen();
   expect_texts(s, {{7, 69, "=% 1.23E+06"}, {9, 59, "Average   =% 1.23E+06"}});
@@ -364,6 +393,8 @@ TEST_F(ProgramTest, EmptyLineAfterTheLastRecordStopsTheFirstPass) {
 }
 
 TEST_F(ProgramTest, DataMarkBeforeTheFirstRecordMakesTheAverageOverflow) {
+  // The mark lies more than 128 bytes before the end, so the new record goes behind it and no
+  // pass reads a record: 0 / 0.
   dir.write(kLog, std::string("\x1a") + std::string(200, ' '));
   keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
   const Surface s = screen();

@@ -54,7 +54,7 @@ TEST(ExactDecimalTest, ValuesOfSingles) {
       {1.0F, "1", 0},
       {100.0F, "1", 2},
       {-2.5F, "25", -1},
-      {0.1F, "100000001490116119384765625", -27},
+      {0.1F, "100000001490116119384765625", -27},  // 13421773 / 2^27
       {0.005F, "4999999888241291046142578125", -30},
       {99.995F, "9999500274658203125", -17},
       {std::numeric_limits<float>::max(), "34028234663852885981170418348451692544", 1},
@@ -152,6 +152,7 @@ TEST(DecimalToSingleTest, RangeEdges) {
       {1, 0, 1.0F, false},
       {25, -2, 0.25F, false},
       {123456789012345678, 0, 123456789012345678.0F, false},
+      // The largest single is 3.40282347e38 and the halfway point above it 3.40282357e38.
       {34028235, 31, max, false},                 // rounds down to the largest single
       {34028236, 31, 0.0F, true},                 // past the halfway point above it
       {1, 40, 0.0F, true},
@@ -159,6 +160,7 @@ TEST(DecimalToSingleTest, RangeEdges) {
       {1, 1000000, 0.0F, true},
       {1, -50, 0.0F, false},
       {1, -1000000, 0.0F, false},
+      // Half the smallest subnormal is 2^-150 = 7.00649232e-46.
       {700649233, -54, smallest, false},          // above half the smallest subnormal
       {70064923, -53, 0.0F, false},               // below it
   };

@@ -47,7 +47,7 @@ TEST(FigureTextTest, EdgesOfTheForms) {
       {-0.0F, "0"},                 // a zero with the sign bit is not negative
       {30, "30"},
       {1e-6F, ".000001"},           // stored as 9.99999997e-7: seven nines carry
-      {1.2e-7F, "1.2E-07"},         // e = -8
+      {1.2e-7F, "1.2E-07"},         // 12 x 10^-8: |e| > 7 is scientific
       {0.0000123F, ".0000123"},
       {1234567.5F, "1234568"},      // an exact half away from zero
       {-1234567.5F, "-1234568"},

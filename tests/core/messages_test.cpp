@@ -2,38 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+
 #include "core/report_text.h"
 
 namespace tankora {
 namespace {
 
 TEST(MessageCatalogue, RunTimeErrorsLiveAt0x1000PlusTheirCode) {
+  // Each code with its number, so that a wrong number under a name, or a text filed under the
+  // wrong number, shows.
   const struct {
     ErrorCode code;
+    int number;
     std::string_view text;
   } cases[] = {
-      {ErrorCode::kIllegalFunctionCall, "Illegal function call"},
-      {ErrorCode::kOverflow, "Overflow"},
-      {ErrorCode::kOutOfMemory, "Out of memory"},
-      {ErrorCode::kDivisionByZero, "Division by zero"},
-      {ErrorCode::kTypeMismatch, "Type mismatch"},
-      {ErrorCode::kDeviceFault, "Device fault"},
-      {ErrorCode::kFileNotFound, "File not found"},
-      {ErrorCode::kDeviceIoError, "Device I/O error"},
-      {ErrorCode::kDiskFull, "Disk full"},
-      {ErrorCode::kInputPastEndOfFile, "Input past end of file"},
-      {ErrorCode::kTooManyFiles, "Too many files"},
-      {ErrorCode::kDeviceUnavailable, "Device unavailable"},
-      {ErrorCode::kPermissionDenied, "Permission denied"},
-      {ErrorCode::kDiskNotReady, "Disk not ready"},
-      {ErrorCode::kDiskMediaError, "Disk-media error"},
-      {ErrorCode::kPathFileAccessError, "Path/File access error"},
-      {ErrorCode::kPathNotFound, "Path not found"},
+      {ErrorCode::kIllegalFunctionCall, 5, "Illegal function call"},
+      {ErrorCode::kOverflow, 6, "Overflow"},
+      {ErrorCode::kOutOfMemory, 7, "Out of memory"},
+      {ErrorCode::kDivisionByZero, 11, "Division by zero"},
+      {ErrorCode::kTypeMismatch, 13, "Type mismatch"},
+      {ErrorCode::kDeviceFault, 25, "Device fault"},
+      {ErrorCode::kFileNotFound, 53, "File not found"},
+      {ErrorCode::kDeviceIoError, 57, "Device I/O error"},
+      {ErrorCode::kDiskFull, 61, "Disk full"},
+      {ErrorCode::kInputPastEndOfFile, 62, "Input past end of file"},
+      {ErrorCode::kTooManyFiles, 67, "Too many files"},
+      {ErrorCode::kDeviceUnavailable, 68, "Device unavailable"},
+      {ErrorCode::kPermissionDenied, 70, "Permission denied"},
+      {ErrorCode::kDiskNotReady, 71, "Disk not ready"},
+      {ErrorCode::kDiskMediaError, 72, "Disk-media error"},
+      {ErrorCode::kPathFileAccessError, 75, "Path/File access error"},
+      {ErrorCode::kPathNotFound, 76, "Path not found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(message_number(c.code), 0x1000 + static_cast<int>(c.code));
-    EXPECT_EQ(message_text(message_number(c.code)), c.text);
+    EXPECT_EQ(message_number(c.code), 0x1000 + c.number);
+    EXPECT_EQ(message_text(static_cast<std::uint16_t>(0x1000 + c.number)), c.text);
   }
 }
 
@@ -46,6 +52,10 @@ TEST(MessageCatalogue, FixedTextsAndStartUpFailures) {
   EXPECT_EQ(message_text(0x8005), "*Break*");
   EXPECT_EQ(message_text(0x9800), "Requires DOS 2.10 or later");
   EXPECT_EQ(message_text(0x9801), "Out of memory");
+  // The floating-point failure's three pieces, under the program's own numbers after 0x9801.
+  EXPECT_EQ(message_text(message::kRunTimeError), "run-time error ");
+  EXPECT_EQ(message_text(message::kFloatingPointCode), "R6002");
+  EXPECT_EQ(message_text(message::kFloatingPointNotLoaded), "- floating point not loaded");
 }
 
 TEST(MessageCatalogue, NumbersWithoutAnEntryAreUnprintable) {

@@ -119,6 +119,8 @@ TEST(ShortDecimalTest, LeavesExactTiesToTheExactConversion) {
       EXPECT_FALSE(short_decimal_to_single(odd << scale, 0).has_value()) << odd << "<<" << scale;
     }
   }
+  // Singles are 2 apart from 2^24 on: 2^24 + 1 lies halfway between 2^24 (even significand
+  // 2^23) and 2^24 + 2 (odd), 2^24 + 3 between 2^24 + 2 and 2^24 + 4 (even).
   EXPECT_EQ(decimal_to_single(16777217, 0).value, 16777216.0F);
   EXPECT_EQ(decimal_to_single(16777219, 0).value, 16777220.0F);
 }
@@ -130,7 +132,7 @@ TEST(ShortDecimalTest, DecidesEveryFigureOfTwoDecimalsBelowAThousand) {
   for (std::uint64_t hundredths = 1; hundredths < 100000; ++hundredths) {
     agreement.check(hundredths, -2);
   }
-  EXPECT_EQ(agreement.decided(), 99999);
+  EXPECT_EQ(agreement.decided(), 99999);  // every hundredths value from 1 to 99999
   EXPECT_EQ(short_decimal_to_single(295, -1), 29.5F);
 }
 

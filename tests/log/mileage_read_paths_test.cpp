@@ -1,6 +1,7 @@
 // Fields read straight from the buffer against the byte-by-byte reader: a file layer that hands
-// out a few bytes per read keeps every field from lying whole in the buffer, so the same log
-// read both ways must give the same records, the same errors and the same end.
+// out a few bytes per read ends the buffer inside most fields, where the straight read must
+// leave them to the byte-by-byte reader, and at other places in each record than whole blocks
+// do. The same log read both ways must give the same records, the same errors and the same end.
 
 #include <gtest/gtest.h>
 

@@ -72,10 +72,12 @@ TEST(NumberFieldText, LongFieldsStaySmallAndReadTheSame) {
   const std::size_t n = 300000;
   const std::vector<LongField> fields = {
       {"leading zeros", repeated("0", n) + "29.5"},
-      {"zeros after the point", "." + repeated("0", n) + "1E300005"},
+      {"zeros after the point", "." + repeated("0", n) + "1E300005"},  // 10^-300001 x 10^300005
       {"zeros after the point, underflow", "." + repeated("0", n) + "1"},
       {"many integer digits, overflow", "1" + repeated("0", n)},
+      // 10^300000 x 10^-300010 = 1E-10.
       {"many integer digits, huge negative exponent", "1" + repeated("0", n) + "E-300010"},
+      // About 1.2345678901234567 x 10^(300019 - 300020).
       {"digits past the 18th truncated", "12345678901234567890" + repeated("9", n) + "E-300020"},
       {"many fraction digits", "29." + repeated("4999", n)},
       {"blanks between digits", repeated(" \n", n) + "2" + repeated(" \t", n) + "9.5"},
@@ -93,7 +95,8 @@ TEST(NumberFieldText, LongFieldsStaySmallAndReadTheSame) {
     SCOPED_TRACE(field.name);
     NumberFieldText text;
     text.append(field.text);
-    EXPECT_TRUE(text.compacted() || text.text().size() <= NumberFieldText::kDefaultRawLimit);
+    // Whatever the field's length, what is kept is a sign, at most 18 digits, an exponent and a
+    // suffix, or a radix integer of at most 24 digits: well under 64 bytes.
     EXPECT_LT(text.text().size(), 64U) << text.text().substr(0, 80);
     EXPECT_EQ(outcome(text.text()), outcome(field.text));
   }

@@ -78,13 +78,39 @@ TEST(PlainNumberFieldTest, LeavesEveryOtherFieldToTheGeneralReader) {
   }
 }
 
+// Whether a field is of the plain shape, from the words of its rule: an optional sign, then
+// digits with at most one point, 18 digits at most.
+bool plain_shape(std::string_view field) {
+  std::size_t i = 0;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  int points = 0;
+  int digits = 0;
+  for (; i < field.size(); ++i) {
+    if (field[i] == '.') {
+      ++points;
+    } else if (field[i] >= '0' && field[i] <= '9') {
+      ++digits;
+    } else {
+      return false;
+    }
+  }
+  return points <= 1 && digits <= 18;
+}
+
+// Reads the field with its comma: taken exactly when it has the plain shape, and then read as
+// the number reading reads it.
+void expect_plain_when_shaped(const std::string& field) {
+  SCOPED_TRACE("field \"" + field + "\"");
+  const std::size_t taken = read_and_compare(field + ",");
+  EXPECT_EQ(taken, plain_shape(field) ? field.size() + 1 : 0);
+}
+
 // Every field of up to six characters from digits, points and signs, then longer random ones.
 TEST(PlainNumberFieldTest, AgreesWithTheNumberReadingOnASweepOfFields) {
   constexpr std::string_view kAlphabet = "0159.-+";
-  long taken = 0;
   std::string field;
   const auto sweep = [&](auto& self, std::size_t length) -> void {
-    if (read_and_compare(field + ",") != 0) ++taken;
+    expect_plain_when_shaped(field);
     if (length == 6) return;
     for (const char c : kAlphabet) {
       field.push_back(c);
@@ -103,9 +129,8 @@ TEST(PlainNumberFieldTest, AgreesWithTheNumberReadingOnASweepOfFields) {
     for (char& c : text) c = static_cast<char>(digit(random));
     const int point = place(random);
     if (point < static_cast<int>(text.size())) text[static_cast<std::size_t>(point)] = '.';
-    if (read_and_compare(text + ",") != 0) ++taken;
+    expect_plain_when_shaped(text);
   }
-  EXPECT_GT(taken, 100000);
 }
 
 // A quoted field is found when it closes within the bytes and holds nothing below 20 hex; the

@@ -38,7 +38,8 @@ TEST(EditorKeys, ControlCodesAndSpecialCodes) {
     if (c.action == A::kType) {
       EXPECT_EQ(by_code.code, code);
     }
-    // A typed character without modifiers means the same as the code.
+    // The character as a key, with Ctrl held for the codes 1-26 of Ctrl and a letter, means
+    // the same as the code.
     EXPECT_EQ(editor_key(HostKey::character(code, Modifiers{.ctrl = c.code >= 1 && c.code <= 26})), by_code);
   }
 }
@@ -55,7 +56,7 @@ TEST(EditorKeys, NamedKeysAndModifiers) {
   const std::vector<KeyCase> cases = {
       {"Enter", HostKey::key(K::kEnter), act(A::kEnter)},
       {"Shift+Enter", HostKey::key(K::kEnter, kWithShift), act(A::kEnter)},
-      {"Ctrl+Enter gives line feed", HostKey::key(K::kEnter, kWithCtrl), act(A::kLineFeed)},
+      {"Ctrl+Enter gives line feed (10)", HostKey::key(K::kEnter, kWithCtrl), act(A::kLineFeed)},
       {"Alt+Enter", HostKey::key(K::kEnter, kWithAlt), act(A::kIgnore)},
       {"Backspace", HostKey::key(K::kBackspace), act(A::kBackspace)},
       {"Ctrl+Backspace gives 127", HostKey::key(K::kBackspace, kWithCtrl),
@@ -101,10 +102,10 @@ TEST(EditorKeys, NamedKeysAndModifiers) {
       {"Alt+;", HostKey::character(';', kWithAlt), act(A::kIgnore)},
       {"Ctrl+2 as code 0", HostKey::character(0, kWithCtrl), act(A::kBell)},
       {"Ctrl with a plain letter", HostKey::character('c', kWithCtrl), act(A::kBreak)},
-      {"Ctrl+]", HostKey::character(']', kWithCtrl), act(A::kLeft)},
-      {"Ctrl+\\", HostKey::character('\\', kWithCtrl), act(A::kRight)},
-      {"Ctrl+6", HostKey::character('6', kWithCtrl), act(A::kBell)},
-      {"Ctrl+_", HostKey::character('_', kWithCtrl), act(A::kBell)},
+      {"Ctrl+] (29)", HostKey::character(']', kWithCtrl), act(A::kLeft)},
+      {"Ctrl+\\ (28)", HostKey::character('\\', kWithCtrl), act(A::kRight)},
+      {"Ctrl+6 is Ctrl-^ (30)", HostKey::character('6', kWithCtrl), act(A::kBell)},
+      {"Ctrl+_ (31)", HostKey::character('_', kWithCtrl), act(A::kBell)},
       {"Ctrl+1", HostKey::character('1', kWithCtrl), act(A::kIgnore)},
       {"Alt-pad code 200", HostKey::character(200), EditorKey{A::kType, 200}},
       {"Alt-pad code 253", HostKey::character(253), act(A::kIgnore)},

@@ -251,7 +251,7 @@ TEST_F(LineEditorScreen, CharactersTypedAheadGoInTogether) {
   ASSERT_EQ(waits.size(), 4u);
   for (std::size_t i = 0; i < waits.size(); ++i) expect_cursor_at_wait(i, 12, 38);
   EXPECT_EQ(row(12), at_38("abc"));
-  EXPECT_EQ(console.column(), 41);
+  EXPECT_EQ(console.column(), 41);  // 38 + 3
 }
 
 TEST_F(LineEditorScreen, CharactersTypedOneByOneShowAtOnce) {
@@ -272,7 +272,7 @@ TEST_F(LineEditorScreen, TypedAheadCharactersGoInSixteenAtATime) {
   ASSERT_EQ(waits.size(), 21u);
   // The 17th character put the first group of 16 in; the rest went in with Enter.
   for (std::size_t i = 0; i < 17; ++i) expect_cursor_at_wait(i, 12, 38);
-  for (std::size_t i = 17; i < 21; ++i) expect_cursor_at_wait(i, 12, 54);
+  for (std::size_t i = 17; i < 21; ++i) expect_cursor_at_wait(i, 12, 54);  // 38 + 16
   EXPECT_EQ(row(12), at_38(pattern(20)));
 }
 
@@ -290,13 +290,13 @@ TEST_F(LineEditorScreen, BackspaceAtPositionZero) {
 TEST_F(LineEditorScreen, RightAtTheEndAddsABlank) {
   host.type("12").press(NamedKey::kRight).press(NamedKey::kRight).press(NamedKey::kEnter);
   EXPECT_EQ(edit(), "12  ");
-  EXPECT_EQ(console.column(), 42);
+  EXPECT_EQ(console.column(), 42);  // 38 + 4
 }
 
 TEST_F(LineEditorScreen, TabGoesToTheNextMultipleOfEight) {
   host.press(NamedKey::kTab).press(NamedKey::kEnter);
   EXPECT_EQ(edit(), blanks(8));
-  EXPECT_EQ(console.column(), 46);
+  EXPECT_EQ(console.column(), 46);  // 38 + 8
 
   host.type("12345").press(NamedKey::kTab).type("6").press(NamedKey::kEnter);
   EXPECT_EQ(edit(13, 38), "12345   6");
@@ -355,7 +355,7 @@ TEST_F(LineEditorScreen, LongLineWrapsAndScrolls) {
   EXPECT_EQ(row(24), text.substr(43));
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(console.row(), 24);
-  EXPECT_EQ(console.column(), 18);
+  EXPECT_EQ(console.column(), 18);  // after the 60 - 43 = 17 characters on row 24
 }
 
 TEST_F(LineEditorScreen, HomeOnAScrolledLineGoesBackToItsStart) {
@@ -434,7 +434,7 @@ TEST_F(LineEditorScreen, AGroupPassingTheLimitIsRefusedWhole) {
   host.type(std::string(256, '7')).press(NamedKey::kEnter);
   EXPECT_EQ(edit(10, 38), std::string(240, '7'));
   EXPECT_EQ(host.bells(), 1);
-  EXPECT_EQ(row(13), std::string(37, '7'));
+  EXPECT_EQ(row(13), std::string(37, '7'));  // 240 - 43 - 80 - 80
 }
 
 TEST_F(LineEditorScreen, CtrlTSwitchesTheKeyLegend) {
@@ -466,6 +466,8 @@ TEST_F(LineEditorScreen, CtrlCAndCtrlBreakPutTheCursorAfterTheTypedText) {
     int column;
   };
   const std::vector<BreakCase> cases = {
+      // 38 + 10 = 48; 43 characters fill columns 38-80, and the cursor is never left in
+      // pending wrap; of 50, the last 7 stand on row 13.
       {"Ctrl-C in the middle", HostKey::character(3, kWithCtrl), 10, 12, 48},
       {"Ctrl-Break in the middle", HostKey::key(NamedKey::kCtrlBreak, kWithCtrl), 10, 12, 48},
       {"Ctrl-C on a line ending in column 80", HostKey::character(3, kWithCtrl), 43, 13, 1},
@@ -492,13 +494,14 @@ TEST_F(LineEditorScreen, BellKeysAndIgnoredKeysLeaveTheLineAlone) {
   host.press(HostKey::character(253)).press(NamedKey::kOther);
   host.type("2").press(NamedKey::kEnter);
   EXPECT_EQ(edit(), "12");
-  EXPECT_EQ(host.bells(), 5);
+  EXPECT_EQ(host.bells(), 5);  // Up, PgUp, Alt-a, Shift-Tab and Ctrl-G
   EXPECT_EQ(row(12), at_38("12"));
 }
 
 TEST_F(LineEditorScreen, ControlCharacterEquivalentsEdit) {
   // Ctrl-K home, Ctrl-\ right, Ctrl-R insert, typed "x", Ctrl-N end, Ctrl-] left, Ctrl-H
-  // backspace, Ctrl-J nothing, Ctrl-M enter.
+  // backspace, Ctrl-J nothing, Ctrl-M enter: "1x23" after the insert, then the "2" removed
+  // with the position at 2, column 38 + 2.
   host.type("123");
   for (std::uint8_t code : {11, 28, 18}) host.press(HostKey::character(code, Modifiers{.ctrl = code < 27}));
   host.type("x");

@@ -82,14 +82,16 @@ TEST(UsingFormatTest, EdgesOfTheOverflowForms) {
     std::string_view text;
   };
   const PictureCase cases[] = {
-      {"##.##", 999999.94F, "%999999.94"},       // four positions over: still positional
+      // Stored as 999999.9375, which rounds to .94; four positions over: still positional.
+      {"##.##", 999999.94F, "%999999.94"},
       {"##.##", 1000000, "% 1.00E+06"},
       {"##.##", 9995000, "% 1.00E+07"},          // the mantissa carries: 9.995 to 1.00
       {"##.##", -100000, "%-1.00E+05"},
       {"####", 99999999.5F, "% 100E+06"},        // stored as 100000000
-      {"####", 999500032.0F, "% 100E+07"},          // 999.5 to 100, the power grows by one
-      {"####", -9999999.0F, "%-9999999"},
-      {"####", -10000000, "%-100E+05"},
+      // The single nearest 999500000; 999.5 to 100, the power grows by one.
+      {"####", 999500032.0F, "% 100E+07"},
+      {"####", -9999999.0F, "%-9999999"},        // the sign and 7 digits: four over
+      {"####", -10000000, "%-100E+05"},          // the sign and 8 digits: five over
       {"##.##", 3.4028235e38F, "% 3.40E+38"},
       {"##.##", -3.4028235e38F, "%-3.40E+38"},
   };

@@ -34,7 +34,6 @@ struct TypedCase {
   const char* typed;
   std::optional<float> value;  // nothing: refused
   const char* message = "";    // the row before "Redo from start", when there is one
-  float tolerance = 0;
 };
 
 TEST_F(ValueEntryScreen, TypedLines) {
@@ -65,7 +64,7 @@ TEST_F(ValueEntryScreen, TypedLines) {
       {"-", 0.0f},
       {"e5", 0.0f},
       {"1e-50", 0.0f},
-      {"1e-40", 1e-40f, "", 2e-45f},
+      {"1e-40", 1e-40f},  // the subnormal nearest 1e-40, not zero
       {"1.5%", std::nullopt, "Type mismatch"},
       {"32768%", std::nullopt, "Type mismatch"},
       {"1.5&", std::nullopt, "Type mismatch"},
@@ -91,10 +90,7 @@ TEST_F(ValueEntryScreen, TypedLines) {
     EXPECT_EQ(row(12), miles_row(c.typed));
     EXPECT_EQ(row(13), "");
     if (c.value) {
-      EXPECT_NEAR(value, *c.value, c.tolerance);
-      if (c.tolerance > 0) {
-        EXPECT_NE(value, 0.0f);
-      }
+      EXPECT_EQ(value, *c.value);
       EXPECT_EQ(row(14), "");
       EXPECT_EQ(console.row(), 13);
       EXPECT_EQ(console.column(), 1);
