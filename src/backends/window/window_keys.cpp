@@ -214,7 +214,9 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
     swallow_text_ = true;
     return;
   }
-  alt_digits_ = 0;  // any other key abandons an Alt entry
+  // Any other key abandons an Alt entry: digits after it start a new code.
+  alt_digits_ = 0;
+  alt_code_ = 0;
 
   if (s == SDL_SCANCODE_PAUSE || s == SDL_SCANCODE_SCROLLLOCK) {
     // Ctrl+ScrollLock stands in for Ctrl+Pause on keyboards without Pause.
