@@ -50,7 +50,7 @@ TEST_F(TerminalCells, WritesOnlyTheCellsThatChanged) {
   surface_.draw_line(PixelPoint{16, 94}, PixelPoint{23, 94});  // pixel row 6 of text row 12
 
   EXPECT_EQ(writer_.write(matcher_.frame_of(surface_)),
-            "\x1b[5;32HTankora\x1b[5;40H4.4"  // the blank between is blank already
+            "\x1b[5;32HTankora\x1b[C4.4"  // the blank between is blank already
             "\x1b[10;3H─\x1b[10;4H─\x1b[10;5H─"
             "\x1b[12;3H⎽"
             "\x1b[12;38H\x1b[0;7m1"
