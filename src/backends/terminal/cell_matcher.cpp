@@ -50,7 +50,7 @@ CellPixels CellMatcher::pixels_of(const Glyph& glyph) {
   return m;
 }
 
-CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of) {
+CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots) : dots_(dots) {
   const std::vector<std::uint8_t> codes = codes_by_preference();
   // Plain glyphs win over the cursor forms of other glyphs with the same pixels.
   for (CellStyle style : {CellStyle::kPlain, CellStyle::kReverse, CellStyle::kUnderline}) {
@@ -70,7 +70,7 @@ CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of) {
 ShapedCell CellMatcher::shaped(CellPixels pixels) const {
   if (auto found = glyphs_.find(pixels); found != glyphs_.end()) return {found->second};
   if (auto found = nearest_.find(pixels); found != nearest_.end()) return found->second;
-  const ShapedCell cell = shape_cell(pixels);
+  const ShapedCell cell = shape_cell(pixels, dots_);
   if (nearest_.size() >= kNearestCacheLimit) nearest_.clear();
   nearest_.emplace(pixels, cell);
   return cell;

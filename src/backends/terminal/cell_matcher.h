@@ -22,7 +22,7 @@ class CellMatcher {
   using UnicodeOf = char32_t (*)(std::uint8_t code);
 
   // Builds the glyph lookup once from the font's 256 glyphs and their Unicode equivalents.
-  CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of);
+  CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots = DotStyle::kQuadrants);
 
   Cell match(CellPixels pixels) const { return shaped(pixels).cell; }
   // The terminal cells of the whole text grid.
@@ -33,6 +33,7 @@ class CellMatcher {
  private:
   ShapedCell shaped(CellPixels pixels) const;
 
+  DotStyle dots_;
   std::unordered_map<CellPixels, Cell> glyphs_;
   // Cells that matched no glyph keep their nearest symbol: the same few shapes (fill, frame
   // lines) recur on every frame. Bounded so that odd pictures cannot grow it without end.

@@ -113,7 +113,22 @@ char32_t braille_of(CellPixels pixels) {
   return dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
 }
 
-ShapedCell shape_cell(CellPixels pixels) {
+char32_t quadrants_of(CellPixels pixels) {
+  // index: upper left 1, upper right 2, lower left 4, lower right 8
+  static constexpr char32_t kByQuarters[16] = {
+      U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
+      U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
+  };
+  int quarters = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (at(pixels, x, y)) quarters |= 1 << ((y >= 4 ? 2 : 0) + (x >= 4 ? 1 : 0));
+    }
+  }
+  return kByQuarters[quarters];
+}
+
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots) {
   const int count = std::popcount(pixels);
   if (count == 0) return {};
   if (count >= kDense) return {nearest_block(pixels), CellKind::kOther};
@@ -168,7 +183,23 @@ ShapedCell shape_cell(CellPixels pixels) {
     }
   }
   if (std::popcount(core) <= 1) return {};
-  return {{braille_of(core)}, CellKind::kOther};
+  return {{dots == DotStyle::kBraille ? braille_of(core) : quadrants_of(core)}, CellKind::kOther};
+}
+
+std::vector<char32_t> shape_symbols(DotStyle dots) {
+  std::vector<char32_t> symbols = {U'▔', U'▁', U'─', U'▏', U'▕', U'│', U'▒', U' '};
+  for (int arms = 0; arms < 16; ++arms) symbols.push_back(box_with(arms & 8, arms & 4, arms & 2, arms & 1));
+  for (const SymbolShape& shape : cell_symbols()) symbols.push_back(shape.symbol);
+  if (dots == DotStyle::kBraille) {
+    for (char32_t c = 0x2801; c <= 0x28FF; ++c) symbols.push_back(c);
+  } else {
+    for (int q = 1; q < 16; ++q) {
+      const CellPixels corners = (q & 1 ? bit(0, 0) : 0) | (q & 2 ? bit(4, 0) : 0) |
+                                 (q & 4 ? bit(0, 4) : 0) | (q & 8 ? bit(4, 4) : 0);
+      symbols.push_back(quadrants_of(corners));
+    }
+  }
+  return symbols;
 }
 
 void join_lines(CellFrame& frame, const CellKind* kinds) {

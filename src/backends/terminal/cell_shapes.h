@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "backends/terminal/cell_frame.h"
 
@@ -14,6 +15,11 @@ enum class CellKind : std::uint8_t {
   kJunction,    // lines meeting: a corner, a tee, a crossing or a line end, box-drawing
 };
 
+// How the cells of a slanting line are drawn: as quadrant blocks (2 x 2 per cell), which
+// every common monospace font holds, or as Braille dots (2 x 4 per cell), finer, for terminals
+// known to draw those themselves.
+enum class DotStyle : std::uint8_t { kQuadrants, kBraille };
+
 struct ShapedCell {
   Cell cell;
   CellKind kind = CellKind::kOther;
@@ -24,11 +30,16 @@ struct ShapedCell {
 // and nothing where it only grazes it; straight lines take the block-edge symbol at their pixel
 // position; lines that meet take the light box-drawing corner, tee or crossing; dense cells take
 // the nearest block; anything else (the trend line, what is left of glyphs drawn over) takes the
-// Braille pattern of its pixels, 2 x 4 dots of 4 x 2 pixels each.
-ShapedCell shape_cell(CellPixels pixels);
+// dots of its pixels in the given style.
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots = DotStyle::kQuadrants);
 
 // The Braille pattern of a cell's pixels: a dot for each 4 x 2 block with a pixel set.
 char32_t braille_of(CellPixels pixels);
+// The quadrant block of a cell's pixels: a quarter for each 4 x 4 block with a pixel set.
+char32_t quadrants_of(CellPixels pixels);
+
+// Every symbol shape_cell() and join_lines() can give, for checks against fonts.
+std::vector<char32_t> shape_symbols(DotStyle dots);
 
 // Lines that run into a junction are drawn by the junction's family: a horizontal run of cells
 // whose end touches a corner or tee becomes `─` along its whole length, a vertical one `│`, so

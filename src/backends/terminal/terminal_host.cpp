@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_host.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,17 @@ namespace {
 
 constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
 
+// Braille dots are finer, but the common monospace font has none: they are used only where the
+// terminal is known to draw them itself.
+DotStyle dot_style_for_terminal() {
+  const char* term = std::getenv("TERM");
+  const char* program = std::getenv("TERM_PROGRAM");
+  const std::string_view t = term ? term : "";
+  const std::string_view p = program ? program : "";
+  if (t == "xterm-kitty" || t.starts_with("foot") || p == "WezTerm") return DotStyle::kBraille;
+  return DotStyle::kQuadrants;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> make_terminal_host(TerminalDisplay display) {
@@ -35,7 +47,7 @@ TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display)
     : fd_(tty_fd),
       modes_(TtyModes::capture(tty_fd)),
       decoder_(code_of),
-      matcher_(glyph, unicode_of),
+      matcher_(glyph, unicode_of, dot_style_for_terminal()),
       display_(display) {}
 
 TerminalHost::~TerminalHost() {

@@ -13,9 +13,9 @@ const std::string_view kPictureQueries =
     "\x1b[14t"
     "\x1b[16t"
     "\x1b[?2;1S"
-    "\x1b[1;1H\u2500\u2588\u28ff\x1b[6n"
+    "\x1b[1;1H\u2500\u2588\u259a\x1b[6n"
     "\x1b[c";
-const std::string_view kCellQueries = "\x1b[1;1H\u2500\u2588\u28ff\x1b[6n\x1b[c";
+const std::string_view kCellQueries = "\x1b[1;1H\u2500\u2588\u259a\x1b[6n\x1b[c";
 
 ProbeResult probe_terminal(int fd, bool pictures, std::chrono::milliseconds budget) {
   using Clock = std::chrono::steady_clock;

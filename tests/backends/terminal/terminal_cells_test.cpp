@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "backends/terminal/cell_matcher.h"
+#include "backends/terminal/cell_shapes.h"
 #include "backends/terminal/frame_writer.h"
 #include "backends/terminal/utf8.h"
 #include "screen/font.h"
@@ -109,10 +110,10 @@ const ShapeCase kShapes[] = {
                                  "########", "########", "........", "########"},
      U'█', CellStyle::kPlain},
     {"a slanting line is dots", {"##......", "..##....", "....##..", "......##", "........",
-                                 "........", "........", "........"}, U'⠑', CellStyle::kPlain},
+                                 "........", "........", "........"}, U'▀', CellStyle::kPlain},
     {"a shallow line through the cell is dots, not corners",
      {"........", "........", "........", "####....", "....####", "........", "........",
-      "........"}, U'⠢', CellStyle::kPlain},
+      "........"}, U'▚', CellStyle::kPlain},
     {"a tick on an axis", {"........", "........", "........", "....####", "........",
                            "........", "........", "........"}, U'╶', CellStyle::kPlain},
     {"a tee", {"...#....", "...#....", "...#....", "########", "...#....", "...#....",
@@ -139,6 +140,29 @@ TEST_F(TerminalCells, CellsMatchTheNearestSymbol) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(matcher_.match(picture(c.rows)), (Cell{c.symbol, c.style}));
   }
+}
+
+TEST(CellDots, BrailleAndQuadrantsShowWhereThePixelsAre) {
+  struct Case {
+    const char* rows[8];
+    char32_t braille;
+    char32_t quadrants;
+  };
+  const Case cases[] = {
+      {{"##......", "..##....", "....##..", "......##", "........", "........", "........",
+        "........"}, U'⠑', U'▀'},
+      {{"........", "........", "........", "####....", "....####", "........", "........",
+        "........"}, U'⠢', U'▚'},
+      {{"........", "........", "........", "........", "........", "........", "........",
+        ".......#"}, U'⢀', U'▗'},
+      {{"#.......", "........", "........", "........", "........", "........", "........",
+        "#......."}, U'⡁', U'▌'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(braille_of(picture(c.rows)), c.braille);
+    EXPECT_EQ(quadrants_of(picture(c.rows)), c.quadrants);
+  }
+  EXPECT_EQ(shape_cell(picture(cases[0].rows), DotStyle::kBraille).cell.symbol, U'⠑');
 }
 
 TEST_F(TerminalCells, EveryPrintableGlyphShowsItsCharacter) {
