@@ -8,11 +8,17 @@
 
 namespace tankora {
 
-std::unique_ptr<Host> select_backend() {
+std::unique_ptr<Host> select_backend(DisplayChoice display) {
+  [[maybe_unused]] const bool window_allowed = display == DisplayChoice::kAuto || display == DisplayChoice::kWindow;
 #ifdef TANKORA_HAVE_WINDOW
-  if (auto window = make_window_host()) return window;
+  if (window_allowed) {
+    if (auto window = make_window_host()) return window;
+  }
 #endif
-  if (auto terminal = make_terminal_host()) return terminal;
+  if (display == DisplayChoice::kWindow) return std::make_unique<UnavailableHost>();
+  const TerminalDisplay terminal_display =
+      display == DisplayChoice::kCells ? TerminalDisplay::kCells : TerminalDisplay::kPictureWhereItCan;
+  if (auto terminal = make_terminal_host(terminal_display)) return terminal;
   return std::make_unique<UnavailableHost>();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "backends/terminal/cell_frame.h"
+#include "backends/terminal/cell_shapes.h"
 #include "screen/font.h"
 
 namespace tankora {
@@ -13,30 +14,30 @@ class Surface;
 // Recognises what the program drew in a text cell from its 64 pixels. A cell equal to a glyph of
 // the font shows that character (a blank cell a space); equal to an inverted glyph, the character
 // in reverse video; equal to a glyph whose lower four rows are inverted, the character underlined.
-// Any other cell shows the block, shade or box-drawing symbol whose shape differs from it in the
-// fewest pixels, in reverse video where the inverted shape is nearer. Ties go to the plain form
-// and then to the symbol listed first.
+// Any other cell is shaped by shape_cell(): lines, shading, blocks or dots; in the whole frame,
+// lines that run into corners are then joined to them.
 class CellMatcher {
  public:
   using GlyphOf = const Glyph& (*)(std::uint8_t code);
   using UnicodeOf = char32_t (*)(std::uint8_t code);
 
   // Builds the glyph lookup once from the font's 256 glyphs and their Unicode equivalents.
-  CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of);
+  CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots = DotStyle::kQuadrants);
 
-  Cell match(CellPixels pixels) const;
+  Cell match(CellPixels pixels) const { return shaped(pixels).cell; }
   // The terminal cells of the whole text grid.
   CellFrame frame_of(const Surface& surface) const;
 
   static CellPixels pixels_of(const Glyph& glyph);
 
  private:
-  Cell nearest_symbol(CellPixels pixels) const;
+  ShapedCell shaped(CellPixels pixels) const;
 
+  DotStyle dots_;
   std::unordered_map<CellPixels, Cell> glyphs_;
   // Cells that matched no glyph keep their nearest symbol: the same few shapes (fill, frame
   // lines) recur on every frame. Bounded so that odd pictures cannot grow it without end.
-  mutable std::unordered_map<CellPixels, Cell> nearest_;
+  mutable std::unordered_map<CellPixels, ShapedCell> nearest_;
 };
 
 }  // namespace tankora

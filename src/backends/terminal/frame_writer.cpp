@@ -38,16 +38,21 @@ std::string FrameWriter::write(const CellFrame& next) {
       const auto index = static_cast<std::size_t>(row * kFrameColumns + column);
       const Cell& cell = next[index];
       if (cell == shown_[index]) continue;
-      if (row != cursor_row || column != cursor_column) append_move(out, row, column);
+      if (row == cursor_row && cursor_column >= 0 && column > cursor_column) {
+        const int gap = column - cursor_column;
+        out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
+      } else if (row != cursor_row || column != cursor_column) {
+        append_move(out, row, column);
+      }
       if (cell.style != style) {
         append_style(out, cell.style);
         style = cell.style;
       }
       append_utf8(out, cell.symbol);
-      // Some terminals draw block and box symbols two columns wide; after anything but ASCII
-      // the next cell is placed explicitly.
+      // Some terminals draw block and box symbols two columns wide; unless this one was seen not
+      // to, the cell after anything but ASCII is placed explicitly.
       cursor_row = row;
-      cursor_column = cell.symbol < 0x80 ? column + 1 : -1;
+      cursor_column = cell.symbol < 0x80 || symbols_narrow_ ? column + 1 : -1;
       shown_[index] = cell;
     }
   }

@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_host.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -8,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "backends/terminal/terminal_probe.h"
 #include "backends/terminal/terminal_session.h"
 #include "core/run_end.h"
 #include "screen/font.h"
@@ -18,23 +20,35 @@ namespace {
 
 constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
 
+// Braille dots are finer, but the common monospace font has none: they are used only where the
+// terminal is known to draw them itself.
+DotStyle dot_style_for_terminal() {
+  const char* term = std::getenv("TERM");
+  const char* program = std::getenv("TERM_PROGRAM");
+  const std::string_view t = term ? term : "";
+  const std::string_view p = program ? program : "";
+  if (t == "xterm-kitty" || t.starts_with("foot") || p == "WezTerm") return DotStyle::kBraille;
+  return DotStyle::kQuadrants;
+}
+
 }  // namespace
 
-std::unique_ptr<Host> make_terminal_host() {
+std::unique_ptr<Host> make_terminal_host(TerminalDisplay display) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   if (!::isatty(fd)) {
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<TerminalHost>(fd);
+  return std::make_unique<TerminalHost>(fd, display);
 }
 
-TerminalHost::TerminalHost(int tty_fd)
+TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display)
     : fd_(tty_fd),
       modes_(TtyModes::capture(tty_fd)),
       decoder_(code_of),
-      matcher_(glyph, unicode_of) {}
+      matcher_(glyph, unicode_of, dot_style_for_terminal()),
+      display_(display) {}
 
 TerminalHost::~TerminalHost() {
   restore_display();
@@ -45,6 +59,7 @@ bool TerminalHost::open_display() {
   if (display_open_) return true;
   if (!modes_ || !begin_terminal_session(*modes_)) return false;
   display_open_ = true;
+  probe();
   update_size();
   writer_.forget_screen();
   notice_shown_ = false;
@@ -56,6 +71,7 @@ void TerminalHost::present(const Surface& surface) {
   if (!display_open_) return;
   serve_redraw_requests();
   if (presented_ && surface.version() == presented_version_ && !redraw_pending_) return;
+  picture_bits_ = bits_of(surface);
   frame_ = matcher_.frame_of(surface);
   presented_version_ = surface.version();
   presented_ = true;
@@ -65,6 +81,18 @@ void TerminalHost::present(const Surface& surface) {
 void TerminalHost::show() {
   const bool redraw = redraw_pending_;
   redraw_pending_ = false;
+  if (picture_) {
+    if (redraw) picture_->forget_screen();
+    const std::string bytes = picture_->write(picture_bits_);
+    if (!bytes.empty()) write_to_terminal(bytes);
+    picture_shown_ = true;
+    return;
+  }
+  if (picture_shown_) {
+    // The picture gave way to cells or the notice: images must not stay under the text.
+    picture_shown_ = false;
+    if (protocol_) write_to_terminal(PictureWriter(*protocol_, {}, {}).remove());
+  }
   if (too_small()) {
     if (notice_shown_ && !redraw) return;  // keys still work; the notice stays as it is
     // Cut into lines as wide as the terminal, so that even a very narrow one shows all of it.
@@ -95,14 +123,57 @@ void TerminalHost::write_to_terminal(std::string_view bytes) {
 
 void TerminalHost::update_size() {
   winsize size{};
+  pixels_ = {};
   if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     columns_ = size.ws_col;
     rows_ = size.ws_row;
+    pixels_ = PixelSize{size.ws_xpixel, size.ws_ypixel};
   } else {
     // A terminal that does not tell its size is taken to be the classic one.
     columns_ = kNeededColumns;
     rows_ = kNeededRows;
   }
+  choose_mode();
+}
+
+void TerminalHost::probe() {
+  if (probed_) return;
+  probed_ = true;
+  const bool pictures = display_ == TerminalDisplay::kPictureWhereItCan;
+  const ProbeResult result = probe_terminal(fd_, pictures);
+  decoder_.feed(result.keys);
+  const TerminalReplies& r = result.replies;
+  // Symbols one column wide each can be written in runs; otherwise every cell after one is
+  // placed by a cursor move of its own.
+  writer_.set_symbols_narrow(r.cursor && r.cursor->width == kProbeColumnAfterSymbols);
+  if (!pictures) return;
+  if (r.kitty_graphics) protocol_ = PictureProtocol::kKitty;
+  else if (r.sixel) protocol_ = PictureProtocol::kSixel;
+  sixel_limit_ = r.sixel_limit;
+  cell_size_ = r.cell;
+  if (!cell_size_ && r.text_area) {
+    winsize size{};
+    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
+    }
+  }
+}
+
+void TerminalHost::choose_mode() {
+  const bool had_picture = picture_.has_value();
+  picture_.reset();
+  if (!protocol_) return;
+  // The cell size the terminal told, else what the pixel size of the window size gives.
+  std::optional<PixelSize> cell = cell_size_;
+  if (pixels_.width > 0 && pixels_.height > 0) {
+    cell = PixelSize{pixels_.width / columns_, pixels_.height / rows_};
+  }
+  if (!cell || cell->width <= 0 || cell->height <= 0) return;
+  const PictureRoom room{*cell, columns_, rows_, sixel_limit_};
+  if (std::optional<PicturePlace> place = picture_place_for(*protocol_, room)) {
+    picture_.emplace(*protocol_, *place, *cell);
+  }
+  if (had_picture != picture_.has_value()) writer_.forget_screen();
 }
 
 void TerminalHost::serve_redraw_requests() {

@@ -9,14 +9,17 @@
 #include "backends/terminal/cell_matcher.h"
 #include "backends/terminal/frame_writer.h"
 #include "backends/terminal/key_decoder.h"
+#include "backends/terminal/picture_writer.h"
+#include "backends/terminal/terminal_display.h"
 #include "backends/terminal/tty_modes.h"
 
 namespace tankora {
 
-// The terminal host: the controlling terminal (/dev/tty) shows the text grid cell for cell and
+// The terminal host: the controlling terminal (/dev/tty) shows the bitmap itself where it takes
+// sixel or kitty images (and `display` allows it), else the text grid cell for cell, and
 // delivers the keys; standard input and output stay free to be redirected. Nothing when the
 // process has no controlling terminal.
-std::unique_ptr<Host> make_terminal_host();
+std::unique_ptr<Host> make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
 
 // Terminals of at least this size show the picture; smaller ones a notice asking for more room.
 inline constexpr int kNeededColumns = kFrameColumns;
@@ -26,7 +29,7 @@ class TerminalHost final : public Host {
  public:
   // Takes over an open terminal device, which it closes at the end; the settings it has now are
   // the ones given back. Tests pass a pseudo-terminal here.
-  explicit TerminalHost(int tty_fd);
+  explicit TerminalHost(int tty_fd, TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -41,6 +44,9 @@ class TerminalHost final : public Host {
   void bell() override;
   void restore_display() override;
 
+  // Whether the terminal shows the bitmap itself now (for tests and the start-up's choice).
+  bool showing_picture() const { return picture_.has_value() && !too_small(); }
+
  private:
   enum class Input : std::uint8_t { kBytes, kTimeout, kWoken, kGone };
 
@@ -50,7 +56,13 @@ class TerminalHost final : public Host {
   bool read_available();
   void serve_redraw_requests();
   void update_size();
-  bool too_small() const { return columns_ < kNeededColumns || rows_ < kNeededRows; }
+  // Learns what the terminal can show, once, right after the session has begun.
+  void probe();
+  // Chooses picture mode or cells for the terminal's present size.
+  void choose_mode();
+  bool too_small() const {
+    return !picture_ && (columns_ < kNeededColumns || rows_ < kNeededRows);
+  }
   // Brings the terminal to the last presented frame, or to the notice when it is too small.
   void show();
   void write_to_terminal(std::string_view bytes);
@@ -61,6 +73,15 @@ class TerminalHost final : public Host {
   CellMatcher matcher_;
   FrameWriter writer_;
   CellFrame frame_{};
+  TerminalDisplay display_;
+  std::optional<PictureProtocol> protocol_;
+  std::optional<PixelSize> cell_size_;
+  std::optional<PixelSize> sixel_limit_;
+  std::optional<PictureWriter> picture_;
+  PictureBits picture_bits_{};
+  bool probed_ = false;
+  bool picture_shown_ = false;
+  PixelSize pixels_{};
   std::uint64_t presented_version_ = 0;
   bool presented_ = false;
   bool display_open_ = false;

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "backends/terminal/terminal_probe.h"
 #include "backends/terminal/tty_modes.h"
 #include "screen/font.h"
 #include "screen/surface.h"
@@ -111,7 +112,8 @@ TEST_F(TerminalHostTest, OpensRawAndGivesEverythingBack) {
   const termios raw = settings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
-  EXPECT_EQ(pty_.output(), TtyModes::kEnterBytes);
+  // The queries follow; this terminal answers none of them.
+  EXPECT_EQ(pty_.output(), std::string(TtyModes::kEnterBytes) + std::string(kPictureQueries));
 
   host_->restore_display();
   EXPECT_TRUE(same_settings(settings(), start_));
@@ -126,7 +128,7 @@ TEST_F(TerminalHostTest, PresentsChangedFramesOnly) {
   pty_.output();
   put_text(surface_, 5, 32, "Tankora 4.4");
   host_->present(surface_);
-  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[5;32HTankora\x1b[5;40H4.4");
+  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[5;32HTankora\x1b[C4.4");
   host_->present(surface_);
   EXPECT_EQ(pty_.output(), "");
   put_text(surface_, 5, 32, "t");

@@ -1,0 +1,105 @@
+// Bytes the terminal is sent for the full results frame, in cell mode and in picture mode (sixel
+// and kitty at 1 x 2), with logs of 1, 1,000 and 1,000,000 records. The figures are counters
+// (bytes), not times: they are the same on any machine. Goals: cells at most 8 KB a frame,
+// pictures at most 64 KB.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/main_routine.h"
+#include "backends/headless/headless_host.h"
+#include "backends/terminal/cell_matcher.h"
+#include "backends/terminal/frame_writer.h"
+#include "backends/terminal/picture_writer.h"
+#include "core/run_end.h"
+#include "run/startup.h"
+#include "screen/font.h"
+#include "screen/surface.h"
+
+namespace tankora {
+namespace {
+
+// Keeps a copy of every presented screen.
+class RecordingHost : public HeadlessHost {
+ public:
+  void present(const Surface& surface) override {
+    HeadlessHost::present(surface);
+    screens.push_back(surface);
+  }
+  HostKey next_key() override {
+    if (keys_left() == 0) throw RunEnd::display_closed();
+    return HeadlessHost::next_key();
+  }
+  std::vector<Surface> screens;
+};
+
+struct Screens {
+  Surface results;
+};
+
+// The road to the results in a directory with a log of `records` lines.
+const Screens& screens_for(int records) {
+  static std::map<int, std::unique_ptr<Screens>> made;
+  if (auto found = made.find(records); found != made.end()) return *found->second;
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("tankora-bytes-" + std::to_string(records) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream log(dir / "mileage.dat", std::ios::binary);
+    for (int i = 0; i < records - 1; ++i) {
+      log << (20 + (i * 7919) % 200 / 10.0) << ",\"01-" << (10 + i % 18) << "-2026\"\r\n";
+    }
+  }
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  RecordingHost host;
+  host.press(HostKey::character(' ')).press(HostKey::character('g'));
+  for (char c : std::string("300")) host.press(HostKey::character(static_cast<std::uint8_t>(c)));
+  host.press(NamedKey::kEnter);
+  host.press(HostKey::character('1')).press(HostKey::character('0')).press(NamedKey::kEnter);
+  run_program(host, host, main_routine);
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(dir);
+  auto screens = std::make_unique<Screens>();
+  screens->results = host.screens.back();
+  return *made.emplace(records, std::move(screens)).first->second;
+}
+
+void cells(benchmark::State& state) {
+  const Screens& s = screens_for(static_cast<int>(state.range(0)));
+  const CellMatcher matcher(glyph, unicode_of);
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    FrameWriter writer;
+    writer.set_symbols_narrow(true);
+    frame = writer.write(matcher.frame_of(s.results)).size();
+  }
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
+void pictures(benchmark::State& state, PictureProtocol protocol) {
+  const Screens& s = screens_for(static_cast<int>(state.range(0)));
+  PicturePlace place;
+  place.factors = {1, 2};
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    PictureWriter writer(protocol, place, PixelSize{8, 16});
+    frame = writer.write(bits_of(s.results)).size();
+  }
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
+void sixel(benchmark::State& state) { pictures(state, PictureProtocol::kSixel); }
+void kitty(benchmark::State& state) { pictures(state, PictureProtocol::kKitty); }
+
+BENCHMARK(cells)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(sixel)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(kitty)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tankora
