@@ -210,7 +210,8 @@ std::vector<KittyCommand> kitty_commands(const std::string& stream) {
     const std::size_t end = stream.find("\x1b\\", at);
     const std::string body = stream.substr(at + 3, end - at - 3);
     at = end + 2;
-    const std::size_t semicolon = body.find(';');
+    // A command without data (a delete) has no ";": its keys run to the end.
+    const std::size_t semicolon = std::min(body.find(';'), body.size());
     std::map<std::string, std::string> keys;
     for (std::size_t k = 0; k < semicolon;) {
       const std::size_t comma = std::min(body.find(',', k), semicolon);
@@ -218,9 +219,10 @@ std::vector<KittyCommand> kitty_commands(const std::string& stream) {
       keys[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
       k = comma + 1;
     }
-    EXPECT_LE(body.size() - semicolon - 1, 4096u);
+    const std::string chunk = semicolon < body.size() ? body.substr(semicolon + 1) : "";
+    EXPECT_LE(chunk.size(), 4096u);
     if (!continuing) commands.push_back({keys, {}});
-    payload += body.substr(semicolon + 1);
+    payload += chunk;
     continuing = keys["m"] == "1";
     if (!continuing) {
       commands.back().data = from_base64(payload);
