@@ -90,6 +90,9 @@ void TerminalHost::show() {
 
 void TerminalHost::write_to_terminal(std::string_view bytes) {
   SessionSignalBlock hold;
+  // Stopped, or continued in the background: the terminal belongs to another job now. The
+  // screen is drawn anew on the way back.
+  if (!terminal_session_shown()) return;
   write_fully(fd_, bytes);
 }
 
