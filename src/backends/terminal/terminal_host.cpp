@@ -16,7 +16,15 @@
 namespace tankora {
 namespace {
 
-constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
+constexpr std::string_view kNotice =
+    "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
+
+// Ctrl-C, and Ctrl-Break where the terminal reports it: the keys that stop a run whose screen
+// cannot be shown.
+bool stops_hidden_run(const HostKey& key) {
+  return (key.is_character && key.code == 3) ||
+         (!key.is_character && key.named == NamedKey::kCtrlBreak);
+}
 
 }  // namespace
 
@@ -137,11 +145,28 @@ bool TerminalHost::read_available() {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+void TerminalHost::hold_decoded_keys() {
+  while (std::optional<HostKey> key = decoder_.take()) {
+    if (stops_hidden_run(*key)) throw RunEnd::unseen_break();
+    held_.push_back(*key);
+  }
+}
+
 HostKey TerminalHost::next_key() {
   for (;;) {
-    if (std::optional<HostKey> key = decoder_.take()) return *key;
     serve_redraw_requests();
     if (redraw_pending_ && display_open_ && presented_) show();
+    // While the notice stands in for the screen, keys wait for the screen to come back rather
+    // than act on screens the user cannot see; only Ctrl-C acts, and ends the run.
+    if (holding_keys()) {
+      hold_decoded_keys();
+    } else if (!held_.empty()) {
+      const HostKey key = held_.front();
+      held_.pop_front();
+      return key;
+    } else if (std::optional<HostKey> key = decoder_.take()) {
+      return *key;
+    }
     const int timeout =
         decoder_.awaiting_more() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
     switch (wait_for_input(timeout)) {
@@ -154,7 +179,9 @@ HostKey TerminalHost::next_key() {
 }
 
 bool TerminalHost::key_waiting() {
-  if (decoder_.has_key()) return true;
+  // Held keys are not there yet for the program: the screen they belong to is not shown.
+  if (holding_keys()) return false;
+  if (!held_.empty() || decoder_.has_key()) return true;
   pollfd fd{fd_, POLLIN, 0};
   while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && read_available()) {
     if (decoder_.has_key()) return true;
@@ -170,6 +197,7 @@ void TerminalHost::discard_keys() {
   while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && ::read(fd_, buffer, sizeof buffer) > 0) {
   }
   decoder_.clear();
+  held_.clear();
 }
 
 void TerminalHost::bell() { write_to_terminal("\a"); }
