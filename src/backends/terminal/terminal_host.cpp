@@ -16,6 +16,9 @@
 namespace tankora {
 namespace {
 
+// How often a process continued in the background looks whether it is in the foreground again.
+constexpr int kForegroundCheckMilliseconds = 200;
+
 constexpr std::string_view kNotice =
     "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
 
@@ -124,6 +127,14 @@ void TerminalHost::serve_redraw_requests() {
 }
 
 TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
+  if (display_open_ && !terminal_session_shown()) {
+    // Continued in the background: the terminal's keys are the foreground job's, and reading
+    // them would stop the process. Look now and then whether it is the foreground job again.
+    pollfd wake{terminal_wakeup_fd(), POLLIN, 0};
+    ::poll(&wake, 1, kForegroundCheckMilliseconds);
+    resume_if_in_foreground();
+    return Input::kWoken;
+  }
   pollfd fds[2] = {{fd_, POLLIN, 0}, {terminal_wakeup_fd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   const int ready = ::poll(fds, count, timeout_ms);
@@ -182,6 +193,7 @@ bool TerminalHost::key_waiting() {
   // Held keys are not there yet for the program: the screen they belong to is not shown.
   if (holding_keys()) return false;
   if (!held_.empty() || decoder_.has_key()) return true;
+  if (display_open_ && !terminal_session_shown()) return false;
   pollfd fd{fd_, POLLIN, 0};
   while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && read_available()) {
     if (decoder_.has_key()) return true;
@@ -191,13 +203,16 @@ bool TerminalHost::key_waiting() {
 }
 
 void TerminalHost::discard_keys() {
+  held_.clear();
+  decoder_.clear();
+  // In the background the terminal's keys are not the program's to discard.
+  if (display_open_ && !terminal_session_shown()) return;
   ::tcflush(fd_, TCIFLUSH);
   pollfd fd{fd_, POLLIN, 0};
   char buffer[512];
   while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && ::read(fd_, buffer, sizeof buffer) > 0) {
   }
   decoder_.clear();
-  held_.clear();
 }
 
 void TerminalHost::bell() { write_to_terminal("\a"); }

@@ -271,6 +271,13 @@ bool take_redraw_request() {
 
 bool terminal_session_shown() { return session.installed && session.in_modes; }
 
+bool resume_if_in_foreground() {
+  if (!session.installed) return false;
+  SessionSignalBlock hold;
+  come_back_if_in_foreground();
+  return session.in_modes != 0;
+}
+
 SessionSignalBlock::SessionSignalBlock() {
   const sigset_t block = held_signals();
   ::sigprocmask(SIG_BLOCK, &block, &previous_);

@@ -40,6 +40,10 @@ bool take_redraw_request();
 // process is stopped or was continued in the background. Nothing may be written to the terminal
 // otherwise.
 bool terminal_session_shown();
+// While the session is not shown: takes the terminal back when the process has become its
+// foreground job without a continue signal (a job that `bg` continued and `fg` then brought back
+// gets none), and tells whether it did.
+bool resume_if_in_foreground();
 
 // Holds the session's signals back while it lives, so that no handler's bytes land in the middle
 // of a frame's escape sequences.
