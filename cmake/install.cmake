@@ -15,6 +15,14 @@ install(FILES ${TANKORA_PACKAGING_DIR}/tankora.desktop
 install(FILES ${TANKORA_PACKAGING_DIR}/tankora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# `cmake --build build --target uninstall` takes the last install away again, from under the
+# same DESTDIR when one is set.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DTANKORA_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMENT "Removing the files of the last install")
+
 # The Debian package (`make package`, or `cpack -G DEB` in the build directory).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tankora)
