@@ -8,32 +8,13 @@ namespace tankora {
 namespace {
 
 struct Loaded {
-  SdlLibrary table;
-  bool ok = false;
+  std::optional<SdlLibrary> table;
   std::string why_not;
 };
 
 Loaded load() {
   Loaded loaded;
-  void* library = ::dlopen(kSdlLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* error = ::dlerror();
-    loaded.why_not = error != nullptr ? error : kSdlLibraryName;
-    return loaded;
-  }
-  bool complete = true;
-#define TANKORA_SDL_RESOLVE(name)                                                  \
-  if (complete) {                                                                  \
-    loaded.table.name =                                                            \
-        reinterpret_cast<decltype(&::SDL_##name)>(::dlsym(library, "SDL_" #name)); \
-    if (loaded.table.name == nullptr) {                                            \
-      complete = false;                                                            \
-      loaded.why_not = std::string(kSdlLibraryName) + " has no SDL_" #name;        \
-    }                                                                              \
-  }
-  TANKORA_SDL_FUNCTIONS(TANKORA_SDL_RESOLVE)
-#undef TANKORA_SDL_RESOLVE
-  loaded.ok = complete;
+  loaded.table = load_sdl_table(kSdlLibraryName, loaded.why_not);
   return loaded;
 }
 
@@ -44,19 +25,45 @@ const Loaded& loaded_once() {
 
 }  // namespace
 
+std::optional<SdlLibrary> load_sdl_table(const char* file, std::string& why_not) {
+  void* library = ::dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = ::dlerror();
+    why_not = error != nullptr ? error : file;
+    return std::nullopt;
+  }
+  SdlLibrary table;
+  bool complete = true;
+#define TANKORA_SDL_RESOLVE(name)                                                   \
+  if (complete) {                                                                   \
+    table.name = reinterpret_cast<decltype(&::SDL_##name)>(::dlsym(library, "SDL_" #name)); \
+    if (table.name == nullptr) {                                                    \
+      complete = false;                                                             \
+      why_not = std::string(file) + " has no SDL_" #name;                           \
+    }                                                                               \
+  }
+  TANKORA_SDL_FUNCTIONS(TANKORA_SDL_RESOLVE)
+#undef TANKORA_SDL_RESOLVE
+  if (!complete) {
+    ::dlclose(library);
+    return std::nullopt;
+  }
+  return table;
+}
+
 const SdlLibrary* load_sdl(std::string& why_not) {
   const Loaded& loaded = loaded_once();
-  if (!loaded.ok) {
+  if (!loaded.table) {
     why_not = loaded.why_not;
     return nullptr;
   }
-  return &loaded.table;
+  return &*loaded.table;
 }
 
 const SdlLibrary& sdl() {
   const Loaded& loaded = loaded_once();
-  if (!loaded.ok) throw std::logic_error("SDL used before it was loaded");
-  return loaded.table;
+  if (!loaded.table) throw std::logic_error("SDL used before it was loaded");
+  return *loaded.table;
 }
 
 }  // namespace tankora

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 
 namespace tankora {
@@ -60,6 +61,10 @@ struct SdlLibrary {
 
 // The file name the library is loaded by (its soname, as the runtime package installs it).
 inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
+
+// Loads a library as SDL and resolves the table, every call anew: the table, or nothing with the
+// reason in why_not. For load_sdl, and for tests with other libraries.
+std::optional<SdlLibrary> load_sdl_table(const char* file, std::string& why_not);
 
 // Loads SDL once per process and resolves every function of the table. Nothing, with the reason
 // in why_not, when the library is missing or lacks one of them; the answer is the same on every
