@@ -22,8 +22,8 @@ to_miles_prompt() {
 hostile_start "" "$program"
 to_miles_prompt
 resize 60 20
-tmux_wait_text 1 1 "Please enlarge the terminal to 80 x 25, or press Ctrl-C to s"
-tmux_expect_text 2 1 "top."
+tmux_wait_text 1 1 "Please enlarge the terminal to 80 x 25, or press Ctrl-C to"
+tmux_expect_text 2 1 "stop."
 tmux_type "2"
 sleep 0.3
 tmux_expect_text 1 1 "Please enlarge the terminal"

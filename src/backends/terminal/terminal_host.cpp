@@ -1,5 +1,6 @@
 #include "backends/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -77,14 +78,22 @@ void TerminalHost::show() {
   const bool redraw = redraw_pending_;
   redraw_pending_ = false;
   if (too_small()) {
-    if (notice_shown_ && !redraw) return;  // keys still work; the notice stays as it is
-    // Cut into lines as wide as the terminal, so that even a very narrow one shows all of it.
+    if (notice_shown_ && !redraw) return;  // keys are held; the notice stays as it is
+    // Broken into lines as wide as the terminal, at blanks where a word fits, so that even a
+    // very narrow one shows all of it.
     std::string notice = "\x1b[m\x1b[2J";
     const auto width = static_cast<std::size_t>(columns_);
-    for (std::size_t at = 0, line = 1; at < kNotice.size() && line <= static_cast<std::size_t>(rows_);
-         at += width, ++line) {
+    std::string_view rest = kNotice;
+    for (int line = 1; !rest.empty() && line <= rows_; ++line) {
+      std::size_t take = std::min(width, rest.size());
+      if (take < rest.size()) {
+        const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) take = blank;
+      }
       notice += "\x1b[" + std::to_string(line) + ";1H";
-      notice += kNotice.substr(at, width);
+      notice += rest.substr(0, take);
+      rest.remove_prefix(take);
+      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     }
     write_to_terminal(notice);
     notice_shown_ = true;

@@ -171,7 +171,7 @@ TEST_F(TerminalHostTest, SmallTerminalShowsANoticeAndHoldsKeysUntilResized) {
   host_->present(surface_);
   const std::string notice = pty_.output();
   EXPECT_EQ(notice,
-            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge the terminal to 80 x 25, "
+            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge the terminal to 80 x 25,"
             "\x1b[2;1Hor press Ctrl-C to stop.");
   EXPECT_EQ(notice.find("Hello"), std::string::npos);
 
@@ -217,8 +217,14 @@ TEST_F(TerminalHostTest, NarrowTerminalGetsTheNoticeOnSeveralLines) {
   pty_.output();
   host_->present(surface_);
   EXPECT_EQ(pty_.output(),
-            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge t\x1b[2;1Hhe terminal to 8"
-            "\x1b[3;1H0 x 25, or press\x1b[4;1H Ctrl-C to stop.");
+            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge\x1b[2;1Hthe terminal to\x1b[3;1H80 x 25, or"
+            "\x1b[4;1Hpress Ctrl-C to\x1b[5;1Hstop.");
+  // A word longer than the terminal is wide is cut.
+  pty_.resize(5, 25);
+  std::raise(SIGWINCH);
+  host_->present(surface_);
+  const std::string cut = pty_.output();
+  EXPECT_EQ(cut.rfind("\x1b[m\x1b[2J\x1b[1;1HPleas\x1b[2;1He\x1b[3;1Henlar", 0), 0u) << cut;
 }
 
 TEST_F(TerminalHostTest, HangUpEndsTheKeyWait) {
