@@ -75,12 +75,17 @@ echo "ok: a kept lock is \"Permission denied\" with the log untouched"
 car="$HOSTILE_DIR/car"
 mkdir -p "$car"
 as_user=""
+run_program=$program
 if [[ $(id -u) == 0 ]]; then
   chown 65534:65534 "$car"
   as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # The build directory may lie where that user cannot go.
+  run_program="$HOSTILE_DIR/tankora"
+  cp "$program" "$run_program"
+  chmod 755 "$run_program"
 fi
 chmod 600 "$car"
-hostile_start "cd $car || exit 98" $as_user "$program"
+hostile_start "cd $car || exit 98" $as_user "$run_program"
 run_into_error "Path/File access error"
 expect_stderr_line "tankora: $car: Permission denied"
 [[ ! -e "$car/mileage.dat" ]] || fail "a log was made in the unsearchable directory"
