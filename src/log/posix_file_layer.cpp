@@ -45,7 +45,9 @@ class PosixFileLayer final : public FileLayer {
     std::string path = directory.get();
     // Outside the process's root, or removed on a kernel that still names it, the working
     // directory has no usable path: it is as gone as one that getcwd refuses outright.
-    if (path.empty() || path.front() != '/') return {errno_status(FileOperation::kResolve, ENOENT), {}};
+    if (path.empty() || path.front() != '/') {
+      return {errno_status(FileOperation::kResolve, ENOENT), {}};
+    }
     // A directory that is there but may not be searched (no x permission) is a refusal, not a
     // missing path: only a removed one is "Path not found".
     struct stat here {};
@@ -84,7 +86,8 @@ class PosixFileLayer final : public FileLayer {
       if (errno != EWOULDBLOCK) return errno_status(FileOperation::kLock, errno);
       const auto now = std::chrono::steady_clock::now();
       if (now >= deadline) return errno_status(FileOperation::kLock, EWOULDBLOCK);
-      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+      std::this_thread::sleep_for(
+          std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
       pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
   }

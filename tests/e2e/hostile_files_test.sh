@@ -64,7 +64,8 @@ tmux_wait_exit
 [[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
 tmux_expect_terminal_restored
 cmp -s "$TMUX_WORKDIR/mileage.dat" "$HOSTILE_DIR/expected.dat" || fail "the locked log changed"
-expect_stderr_line "tankora: $TMUX_WORKDIR/mileage.dat: still locked by another program (Resource temporarily unavailable)"
+expect_stderr_line "tankora: $TMUX_WORKDIR/mileage.dat: still locked by another program\
+ (Resource temporarily unavailable)"
 kill "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 tmux_cleanup
@@ -100,7 +101,8 @@ tmux_type_trip g 300 10
 wait_screen_has "Path/File access error in module TANKORA  at address 1000:0050"
 tmux_keys Space
 tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "with standard error closed the exit status is $TMUX_EXIT_STATUS, not 1"
+[[ "$TMUX_EXIT_STATUS" == 1 ]] ||
+  fail "with standard error closed the exit status is $TMUX_EXIT_STATUS, not 1"
 tmux_expect_terminal_restored
 tmux_cleanup
 echo "ok: a closed standard error costs only the report line"

@@ -62,7 +62,8 @@ tmux_wait_stopped
 kill -CONT "$pid"
 sleep 0.5
 [[ "$(ps -o stat= -p "$pid")" != T* ]] || fail "SIGCONT did not continue the program"
-[[ "$(tmux_pane_flag alternate_on)" == 0 ]] || fail "continued in the background, it took the screen"
+[[ "$(tmux_pane_flag alternate_on)" == 0 ]] ||
+  fail "continued in the background, it took the screen"
 [[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "continued in the background, it hid the cursor"
 [[ "$(stty -g -F "$(tmux_pane_flag pane_tty)")" == "$(cat "$TMUX_STATE/stty_before")" ]] ||
   fail "continued in the background, it put the terminal in raw mode"

@@ -29,7 +29,8 @@ sleep 0.3
 tmux_expect_text 1 1 "Please enlarge the terminal"
 tmux_keys C-c
 tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 130 ]] || fail "Ctrl-C during the notice: exit status $TMUX_EXIT_STATUS, not 130"
+[[ "$TMUX_EXIT_STATUS" == 130 ]] ||
+  fail "Ctrl-C during the notice: exit status $TMUX_EXIT_STATUS, not 130"
 resize 80 25
 tmux_expect_terminal_restored
 expect_stderr_line "*Break*"
