@@ -15,6 +15,14 @@ install(FILES ${TANKORA_PACKAGING_DIR}/tankora.desktop
 install(FILES ${TANKORA_PACKAGING_DIR}/tankora.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# `cmake --build build --target uninstall` takes the last install away again, from under the
+# same DESTDIR when one is set.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DTANKORA_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMENT "Removing the files of the last install")
+
 # The Debian package (`make package`, or `cpack -G DEB` in the build directory).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tankora)
@@ -39,18 +47,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PRE_BUILD_SCRIPTS ${TANKORA_PACKAGING_DIR}/debian_staging.cmake)
 
 # The dependencies follow the libraries the program really links: dpkg-shlibdeps reads them off
-# the binary (SDL2's runtime library among them when the window is built in). Without the tools
-# it needs, the same list is written out by hand.
+# the binary. Without the tools it needs, the same list is written out by hand. SDL2 is not among
+# them: the program loads it only to open a window, so a server without a desktop installs the
+# program alone, and SDL2's runtime library is recommended, which apt installs by default.
 find_program(TANKORA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(TANKORA_FILE_TOOL file)
 if(TANKORA_DPKG_SHLIBDEPS AND TANKORA_FILE_TOOL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(tankora_depends "libc6, libstdc++6, libgcc-s1")
-  if(TARGET tankora_backend_window)
-    string(APPEND tankora_depends ", libsdl2-2.0-0")
-  endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${tankora_depends})
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, zlib1g")
+endif()
+if(TARGET tankora_backend_window)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 endif()
 
 include(CPack)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -64,7 +66,9 @@ class FileLayer {
   virtual ~FileLayer() = default;
 
   // The full path of a file name in the working directory, resolved anew at every call; a
-  // working directory that has been removed is "Path not found".
+  // working directory that has been removed is "Path not found", one that cannot be searched
+  // an access error. On a failure the value is the working directory's path where it is still
+  // known, for the report in the system's words, and empty otherwise.
   virtual FileResult<std::string> resolve(const std::string& name) = 0;
   // Opens an existing file for reading and writing. A missing file is kFileNotFound when its
   // directory exists and kPathNotFound when it does not; a directory is an access error.
@@ -74,7 +78,8 @@ class FileLayer {
   // Creates a missing file empty with ordinary permissions and closes it again. A file that
   // appeared in the meantime counts as created.
   virtual FileStatus create(const std::string& path) = 0;
-  // Waits until this handle holds the exclusive advisory lock of the file.
+  // Waits until this handle holds the exclusive advisory lock of the file, for a bounded time:
+  // a lock another program still holds then is a lock conflict (EWOULDBLOCK).
   virtual FileStatus lock_exclusive(Handle handle) = 0;
   // One read of up to bytes.size() bytes at the current position; 0 at the end of the file.
   virtual FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) = 0;
@@ -89,7 +94,15 @@ class FileLayer {
   virtual FileStatus close(Handle handle) = 0;
 };
 
-// The layer over POSIX calls. One instance serves the whole run; it holds no state.
+// How long the append waits for a lock held by another program: long enough for another run's
+// append, which holds it for one read and one write, and short enough that a program that
+// keeps it does not seem to hang the results view.
+inline constexpr std::chrono::milliseconds kLockPatience{5000};
+
+// The layer over POSIX calls. One instance serves the whole run; it holds no state beyond the
+// lock patience.
 FileLayer& posix_file_layer();
+// A layer over POSIX calls with a lock patience of its own, for tests.
+std::unique_ptr<FileLayer> make_posix_file_layer(std::chrono::milliseconds lock_patience);
 
 }  // namespace tankora

@@ -8,7 +8,10 @@ std::optional<std::uint8_t> LogByteSource::next_after_buffer() {
   if (at_end_) return std::nullopt;
   if (position_ == count_) {
     const FileResult<std::size_t> read = files_.read(handle_, buffer_);
-    if (!read.ok()) RaiseError(read.status.code());
+    if (!read.ok()) {
+      if (read.status.os_error() == 0) RaiseError(read.status.code());
+      RaiseError(read.status.code(), OsCause{std::string(path_), read.status.os_error(), {}});
+    }
     count_ = read.value;
     position_ = 0;
     if (count_ == 0) return reach_end();

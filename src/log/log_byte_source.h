@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "log/file_layer.h"
 
@@ -19,7 +20,9 @@ class LogByteSource {
   static constexpr std::size_t kBlockSize = 512;
   static constexpr std::uint8_t kEndMark = 0x1A;
 
-  LogByteSource(FileLayer& files, FileLayer::Handle handle) : files_(files), handle_(handle) {}
+  // `path` names the file in the report of a failed read; it must outlive the source.
+  LogByteSource(FileLayer& files, FileLayer::Handle handle, std::string_view path = {})
+      : files_(files), handle_(handle), path_(path) {}
 
   // The next byte, or nothing at the end of the data. Every record of a pass takes each of its
   // bytes through here, so a byte already in the buffer is delivered inline; the buffer refill
@@ -58,6 +61,7 @@ class LogByteSource {
 
   FileLayer& files_;
   FileLayer::Handle handle_;
+  std::string_view path_;
   std::array<std::uint8_t, kBlockSize> buffer_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;

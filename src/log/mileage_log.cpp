@@ -1,6 +1,7 @@
 #include "log/mileage_log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -27,7 +28,23 @@ constexpr const char* kFileName = "mileage.dat";
 // The append point is looked for only this far before the end of the file.
 constexpr std::uint64_t kAppendSearch = 128;
 
-[[noreturn]] void raise(const FileStatus& status) { RaiseError(status.code()); }
+// A failure of an operation on `path`, with the operating system's account of it where there is
+// one.
+[[noreturn]] void raise(const FileStatus& status, const std::string& path,
+                        std::string note = {}) {
+  if (status.os_error() == 0) RaiseError(status.code());
+  RaiseError(status.code(), OsCause{path, status.os_error(), std::move(note)});
+}
+
+// The working directory named in a report when its path could not be had.
+constexpr const char* kUnknownDirectory = "the working directory";
+
+// The full path of the log, resolved anew.
+FileResult<std::string> resolved(FileLayer& files) {
+  FileResult<std::string> path = files.resolve(kFileName);
+  if (!path.ok()) raise(path.status, path.value.empty() ? kUnknownDirectory : path.value);
+  return path;
+}
 
 // Where the new line goes, and what the file held from there on, so that a failed write can
 // put the file back as it was.
@@ -41,31 +58,31 @@ OpenFile open_for_append(FileLayer& files, const std::string& path) {
   FileResult<FileLayer::Handle> opened = files.open_read_write(path);
   if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
     const FileStatus created = files.create(path);
-    if (!created.ok()) raise(created);
+    if (!created.ok()) raise(created, path);
     opened = files.open_read_write(path);
     // Gone again between the create and the open: it cannot be opened, not "not found".
     if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
-      RaiseError(ErrorCode::kPathFileAccessError);
+      RaiseError(ErrorCode::kPathFileAccessError, OsCause{path, ENOENT, {}});
     }
   }
-  if (!opened.ok()) raise(opened.status);
+  if (!opened.ok()) raise(opened.status, path);
   return OpenFile(files, opened.value);
 }
 
 // The first 1A within the last 128 bytes, or the end of the file. Everything from the search
 // start to the end is read, which also keeps the bytes the new line will overwrite.
-AppendPoint find_append_point(OpenFile& file) {
+AppendPoint find_append_point(OpenFile& file, const std::string& path) {
   FileLayer& files = file.files();
   const FileResult<std::uint64_t> size = files.size(file.handle());
-  if (!size.ok()) raise(size.status);
+  if (!size.ok()) raise(size.status, path);
   const std::uint64_t start = size.value > kAppendSearch ? size.value - kAppendSearch : 0;
-  if (const FileStatus sought = files.seek(file.handle(), start); !sought.ok()) raise(sought);
+  if (const FileStatus sought = files.seek(file.handle(), start); !sought.ok()) raise(sought, path);
 
   std::vector<std::uint8_t> read_bytes;
   std::array<std::uint8_t, LogByteSource::kBlockSize> block{};
   for (;;) {
     const FileResult<std::size_t> read = files.read(file.handle(), block);
-    if (!read.ok()) raise(read.status);
+    if (!read.ok()) raise(read.status, path);
     if (read.value == 0) break;
     read_bytes.insert(read_bytes.end(), block.begin(),
                       block.begin() + static_cast<std::ptrdiff_t>(read.value));
@@ -100,7 +117,9 @@ void restore(OpenFile& file, const AppendPoint& point) {
 // 512-byte buffer and the at-end flag. Appending never stays open past append_record.
 struct MileageLog::Open {
   Open(std::string full_path, OpenFile opened)
-      : path(std::move(full_path)), file(std::move(opened)), bytes(file.files(), file.handle()) {}
+      : path(std::move(full_path)),
+        file(std::move(opened)),
+        bytes(file.files(), file.handle(), path) {}
   std::string path;
   OpenFile file;
   LogByteSource bytes;
@@ -113,14 +132,17 @@ MileageLog::~MileageLog() = default;
 
 void MileageLog::append_record(float figure) {
   if (open_) throw std::logic_error("mileage log: append while open for reading");
-  const FileResult<std::string> path = files_.resolve(kFileName);
-  if (!path.ok()) raise(path.status);
+  const FileResult<std::string> path = resolved(files_);
   OpenFile file = open_for_append(files_, path.value);
 
   // Held until the file is closed, so that runs appending at once each find the point after
-  // the other's line instead of overwriting it. Readers take no lock.
-  if (const FileStatus locked = files_.lock_exclusive(file.handle()); !locked.ok()) raise(locked);
-  const AppendPoint point = find_append_point(file);
+  // the other's line instead of overwriting it. Readers take no lock. A lock that another
+  // program keeps is a lock conflict once the patience runs out, with the file untouched.
+  if (const FileStatus locked = files_.lock_exclusive(file.handle()); !locked.ok()) {
+    raise(locked, path.value,
+          locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
+  }
+  const AppendPoint point = find_append_point(file, path.value);
 
   const std::string line = figure_text(figure) + ",\"" + date_text(process_.today()) + "\"\r\n";
   std::array<std::uint8_t, LogByteSource::kBlockSize> buffer{};
@@ -131,7 +153,7 @@ void MileageLog::append_record(float figure) {
   // Close: the line in one write at the append point, put on the medium, then the handle back.
   // A write that fails or falls short leaves the file exactly as it was before the report.
   if (const FileStatus sought = files_.seek(file.handle(), point.position); !sought.ok()) {
-    raise(sought);
+    raise(sought, path.value);
   }
   const FileResult<std::size_t> written = files_.write(file.handle(), bytes);
   FileStatus failure;
@@ -145,17 +167,16 @@ void MileageLog::append_record(float figure) {
   if (!failure.ok()) {
     restore(file, point);
     file.close();
-    raise(failure);
+    raise(failure, path.value);
   }
-  if (const FileStatus closed = file.close(); !closed.ok()) raise(closed);
+  if (const FileStatus closed = file.close(); !closed.ok()) raise(closed, path.value);
 }
 
 void MileageLog::open_for_reading() {
   if (open_) throw std::logic_error("mileage log: opened twice");
-  const FileResult<std::string> path = files_.resolve(kFileName);
-  if (!path.ok()) raise(path.status);
+  const FileResult<std::string> path = resolved(files_);
   const FileResult<FileLayer::Handle> opened = files_.open_read_only(path.value);
-  if (!opened.ok()) raise(opened.status);
+  if (!opened.ok()) raise(opened.status, path.value);
   open_ = std::make_unique<Open>(path.value, OpenFile(files_, opened.value));
 }
 

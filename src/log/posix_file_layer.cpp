@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include "log/errno_map.h"
 #include "log/file_layer.h"
@@ -33,16 +36,23 @@ std::string directory_part(const std::string& path) {
 
 class PosixFileLayer final : public FileLayer {
  public:
+  explicit PosixFileLayer(std::chrono::milliseconds lock_patience)
+      : lock_patience_(lock_patience) {}
+
   FileResult<std::string> resolve(const std::string& name) override {
     std::unique_ptr<char, decltype(&std::free)> directory(getcwd(nullptr, 0), &std::free);
     if (!directory) return {errno_status(FileOperation::kResolve, errno), {}};
     std::string path = directory.get();
     // Outside the process's root, or removed on a kernel that still names it, the working
     // directory has no usable path: it is as gone as one that getcwd refuses outright.
-    struct stat here {};
-    if (path.empty() || path.front() != '/' || ::stat(".", &here) != 0 || here.st_nlink == 0) {
+    if (path.empty() || path.front() != '/') {
       return {errno_status(FileOperation::kResolve, ENOENT), {}};
     }
+    // A directory that is there but may not be searched (no x permission) is a refusal, not a
+    // missing path: only a removed one is "Path not found".
+    struct stat here {};
+    if (::stat(".", &here) != 0) return {errno_status(FileOperation::kResolve, errno), path};
+    if (here.st_nlink == 0) return {errno_status(FileOperation::kResolve, ENOENT), path};
     if (path.back() != '/') path.push_back('/');
     return {{}, path + name};
   }
@@ -68,10 +78,18 @@ class PosixFileLayer final : public FileLayer {
   }
 
   FileStatus lock_exclusive(Handle handle) override {
-    if (retrying([&] { return ::flock(handle, LOCK_EX); }) != 0) {
-      return errno_status(FileOperation::kLock, errno);
+    // Asked again and again without blocking: a blocking flock has no time limit.
+    const auto deadline = std::chrono::steady_clock::now() + lock_patience_;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+      if (retrying([&] { return ::flock(handle, LOCK_EX | LOCK_NB); }) == 0) return {};
+      if (errno != EWOULDBLOCK) return errno_status(FileOperation::kLock, errno);
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return errno_status(FileOperation::kLock, EWOULDBLOCK);
+      std::this_thread::sleep_for(
+          std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    return {};
   }
 
   FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
@@ -126,6 +144,8 @@ class PosixFileLayer final : public FileLayer {
   }
 
  private:
+  std::chrono::milliseconds lock_patience_;
+
   FileResult<Handle> open_existing(const std::string& path, int access, FileOperation operation) {
     // O_NONBLOCK keeps a FIFO of that name from hanging the open; such files are refused below.
     const int fd = retrying(
@@ -169,8 +189,12 @@ class PosixFileLayer final : public FileLayer {
 }  // namespace
 
 FileLayer& posix_file_layer() {
-  static PosixFileLayer layer;
+  static PosixFileLayer layer(kLockPatience);
   return layer;
+}
+
+std::unique_ptr<FileLayer> make_posix_file_layer(std::chrono::milliseconds lock_patience) {
+  return std::make_unique<PosixFileLayer>(lock_patience);
 }
 
 }  // namespace tankora

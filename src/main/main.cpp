@@ -6,6 +6,7 @@
 #include "app/main_routine.h"
 #include "backends/system/system_process.h"
 #include "main/display_option.h"
+#include "main/process_limits.h"
 #include "main/select_backend.h"
 #include "run/startup.h"
 
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
       return 2;
     case tankora::CommandLine::Action::kRun: break;
   }
+  tankora::survive_limits_and_closed_streams();
   tankora::SystemProcess process;
-  auto host = tankora::select_backend(line.display);
+  auto host = tankora::select_backend(line.display, process);
   return tankora::run_program(*host, process, tankora::main_routine);
 }

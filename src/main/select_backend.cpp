@@ -1,5 +1,13 @@
 #include "main/select_backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "backends/terminal/terminal_host.h"
 #ifdef TANKORA_HAVE_WINDOW
 #include "backends/window/window_host.h"
@@ -7,18 +15,62 @@
 #include "main/unavailable_host.h"
 
 namespace tankora {
+namespace {
 
-std::unique_ptr<Host> select_backend(DisplayChoice display) {
-  [[maybe_unused]] const bool window_allowed = display == DisplayChoice::kAuto || display == DisplayChoice::kWindow;
-#ifdef TANKORA_HAVE_WINDOW
-  if (window_allowed) {
-    if (auto window = make_window_host()) return window;
-  }
+#ifndef TANKORA_HAVE_WINDOW
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
 #endif
-  if (display == DisplayChoice::kWindow) return std::make_unique<UnavailableHost>();
-  const TerminalDisplay terminal_display =
-      display == DisplayChoice::kCells ? TerminalDisplay::kCells : TerminalDisplay::kPictureWhereItCan;
-  if (auto terminal = make_terminal_host(terminal_display)) return terminal;
+
+// Why the controlling terminal cannot be had, in the operating system's words.
+std::string terminal_refusal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::string("/dev/tty: ") + std::strerror(errno);
+  const bool terminal = ::isatty(fd) != 0;
+  const int error = errno;
+  ::close(fd);
+  return std::string("/dev/tty: ") + std::strerror(terminal ? ENOTTY : error);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process) {
+  const bool window_allowed = display == DisplayChoice::kAuto || display == DisplayChoice::kWindow;
+  std::string window_refusal;
+  if (window_allowed) {
+#ifdef TANKORA_HAVE_WINDOW
+    WindowAttempt window = make_window_host();
+    if (window.host) return std::move(window.host);
+    window_refusal = std::move(window.why_not);
+#else
+    if (named("DISPLAY") || named("WAYLAND_DISPLAY") || display == DisplayChoice::kWindow) {
+      window_refusal = "this build has no window display";
+    }
+#endif
+  }
+  if (display == DisplayChoice::kWindow) {
+    // The window alone was asked for: no terminal stands in for it.
+    process.write_stderr("tankora: no window: " +
+                         (window_refusal.empty() ? std::string("no desktop display is named")
+                                                 : window_refusal) +
+                         "\n");
+    return std::make_unique<UnavailableHost>();
+  }
+  const TerminalDisplay terminal_display = display == DisplayChoice::kCells
+                                               ? TerminalDisplay::kCells
+                                               : TerminalDisplay::kPictureWhereItCan;
+  if (auto terminal = make_terminal_host(terminal_display)) {
+    if (!window_refusal.empty()) {
+      process.write_stderr("tankora: " + window_refusal + "; using the terminal\n");
+    }
+    return terminal;
+  }
+  const std::string desktop =
+      window_refusal.empty() ? std::string("no desktop display is named") : window_refusal;
+  process.write_stderr("tankora: no display to run on: " + desktop + ", and no terminal (" +
+                       terminal_refusal() + ")\n");
   return std::make_unique<UnavailableHost>();
 }
 

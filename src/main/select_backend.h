@@ -4,12 +4,15 @@
 
 #include "main/display_option.h"
 #include "platform/host.h"
+#include "platform/process.h"
 
 namespace tankora {
 
-// The window when a graphical display is reachable and the window backend is built in;
-// otherwise the terminal; otherwise a host whose display set-up fails. `display` narrows the
-// choice to the window alone or to the terminal alone (with or without its picture mode).
-std::unique_ptr<Host> select_backend(DisplayChoice display = DisplayChoice::kAuto);
+// The window when a desktop display answers and SDL2 can be loaded; otherwise the terminal (with
+// or without its picture mode); otherwise a host whose display set-up fails. `display` narrows
+// the choice to the window alone or to the terminal alone. A desktop that was named but could not
+// be used, and a run with no display at all, are told in one line on standard error, before the
+// display is taken over.
+std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process);
 
 }  // namespace tankora

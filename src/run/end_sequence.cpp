@@ -47,11 +47,19 @@ void Teletype::line_feed() {
 
 namespace {
 
+// The message catalogue's texts depend on no locale; the system's words are taken as the C
+// library gives them.
+std::string system_words(int os_error) {
+  char buffer[256];
+  return ::strerror_r(os_error, buffer, sizeof buffer);
+}
+
 int exit_status(const RunEnd& end) {
   switch (end.kind()) {
     case EndKind::kNormal: return kExitNormal;
     case EndKind::kError: return kExitError;
     case EndKind::kBreak:
+    case EndKind::kUnseenBreak:
     case EndKind::kDisplayClosed: return kExitBreak;
     case EndKind::kKeysRanOut: return kExitKeysRanOut;
   }
@@ -62,11 +70,17 @@ std::string error_report(const RunEnd& end) {
   return report_line(end.code(), end.location().value_or(kStartUpLocation));
 }
 
-// The text that stays visible in the terminal once the display is given back.
+// The text that stays visible in the terminal once the display is given back: the report
+// line, followed by the operating system's account of an error where there is one.
 std::string stderr_text(const RunEnd& end) {
   switch (end.kind()) {
-    case EndKind::kError: return error_report(end) + "\n";
-    case EndKind::kBreak: return std::string(message_text(message::kBreak)) + "\n";
+    case EndKind::kError: {
+      std::string text = error_report(end) + "\n";
+      if (end.cause()) text += cause_line(*end.cause());
+      return text;
+    }
+    case EndKind::kBreak:
+    case EndKind::kUnseenBreak: return std::string(message_text(message::kBreak)) + "\n";
     default: return {};
   }
 }
@@ -90,6 +104,16 @@ bool waits_for_key(EndKind kind) { return kind == EndKind::kError || kind == End
 
 }  // namespace
 
+std::string cause_line(const OsCause& cause) {
+  std::string line = "tankora: " + cause.path + ": ";
+  if (!cause.note.empty()) {
+    line += cause.note + " (" + system_words(cause.os_error) + ")";
+  } else {
+    line += system_words(cause.os_error);
+  }
+  return line + "\n";
+}
+
 int run_end_sequence(RunState& state, const RunEnd& end) {
   Host& host = state.host;
   Process& process = state.process;
@@ -99,7 +123,7 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
   int status = exit_status(end);
 
   // Open files were closed by their owners' destructors while the end unwound.
-  if (end.kind() == EndKind::kBreak) host.discard_keys();
+  if (end.kind() == EndKind::kBreak || end.kind() == EndKind::kUnseenBreak) host.discard_keys();
   if (on_screen) show_report(state, end);
   if (on_screen && !redirected && waits_for_key(end.kind())) {
     Teletype tty(state);

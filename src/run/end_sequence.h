@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/run_end.h"
@@ -27,6 +28,11 @@ class Teletype {
 // input or output is redirected), the display given back, and the report once more on standard
 // error where it stays visible. Returns the exit status.
 int run_end_sequence(RunState& state, const RunEnd& end);
+
+// The line in the operating system's words that follows an error's report on standard error:
+// "tankora: /home/user/car/mileage.dat: Permission denied", with the program's note, where it
+// has one, before the system's words in brackets.
+std::string cause_line(const OsCause& cause);
 
 // Where the failing call sits when an error ends the run without one (it was raised outside any
 // stamped call of the main routine, e.g. during start-up itself).

@@ -117,4 +117,12 @@ tmux_wait_exit
 grep -qaxE '25\.[0-9]+,"[0-9]{2}-[0-9]{2}-[0-9]{4}"'$'\r' "$TMUX_WORKDIR/mileage.dat" &&
   [[ "$(wc -l <"$TMUX_WORKDIR/mileage.dat")" -eq 1 ]] ||
   fail "mileage.dat is not one record of about 25.24 mpg: $(cat -A "$TMUX_WORKDIR/mileage.dat" 2>&1)"
+# The uninstall takes the staged files away again, from under the same DESTDIR: the real prefix
+# is never touched (the manifest's paths are without DESTDIR).
+DESTDIR="$root" cmake --build "$build" --target uninstall >"$staging/uninstall.log" 2>&1 ||
+  { cat "$staging/uninstall.log" >&2; fail "the uninstall target failed"; }
+left=$(cd "$root" && find . -type f -o -type l)
+[ -z "$left" ] || fail "the uninstall left files behind: $left"
+grep -q "Removing $root$prefix/bin/tankora" "$staging/uninstall.log" ||
+  fail "the uninstall did not remove the staged program"
 echo "ok"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: CPack builds a .deb from the build directory (into a temporary directory,
 # so the build directory keeps no trace) whose control fields name the package and its version,
-# whose dependencies include SDL2's runtime library when the program links it, and whose files
+# whose dependencies leave SDL2 out (it is recommended when the window is built in, for the
+# program loads it only to open a window), and whose files
 # are the installed layout under /usr, the manual page gzipped as Debian keeps it, plus the
 # copyright and changelog every Debian package carries; nothing more.
 #
@@ -54,10 +55,15 @@ depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
 for library in libc6 libstdc++6; do
   grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
-if ldd "$program" | grep 'libSDL2' >/dev/null; then
-  grep -qx 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks libsdl2-2.0-0: $(field Depends)"
+# SDL2 is loaded only for a window: never required, recommended when the window is built in.
+grep -qx 'libsdl2-2.0-0' <<<"$depends" && fail "Depends requires SDL2: $(field Depends)"
+ldd "$program" | grep -q 'libSDL2' && fail "the program links SDL2 instead of loading it"
+if grep -qa 'libSDL2-2.0.so.0' "$program"; then
+  recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+  grep -qx 'libsdl2-2.0-0' <<<"$recommends" ||
+    fail "Recommends lacks libsdl2-2.0-0: $(field Recommends)"
 else
-  echo "note: the program was built without the window, so no SDL2 dependency is expected"
+  echo "note: the program was built without the window, so no SDL2 is recommended"
 fi
 
 # The files: the installed layout under /usr and the Debian documents, nothing else.

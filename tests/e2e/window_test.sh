@@ -19,12 +19,15 @@ pictures="$here/window_reduce_screenshot.py"
 
 source "$(dirname "$0")/tool_lib.sh"
 
-for tool in Xvfb xdotool xwd python3 ldd; do
+for tool in Xvfb xdotool xwd python3 ldconfig; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 [ -x "$tankora" ] || unavailable "$tankora is not built"
 [ -x "$render" ] || unavailable "$render is not built"
-ldd "$tankora" | grep 'libSDL2' >/dev/null || unavailable "the program was built without the window (no SDL2)"
+# The program loads SDL2 only when a desktop answers, so ldd does not show it: a build with the
+# window carries the library's name, and the library itself must be installed.
+grep -qa 'libSDL2-2.0.so.0' "$tankora" || unavailable "the program was built without the window (no SDL2)"
+ldconfig -p | grep -q 'libSDL2-2.0.so.0' || unavailable "SDL2's runtime library is not installed"
 
 work=$(mktemp -d)
 keep="$build/e2e-window"

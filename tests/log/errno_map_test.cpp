@@ -37,6 +37,10 @@ TEST(ErrnoMap, EachConditionFallsOnItsRowOfTheFailureTable) {
       {Op::kOpenForReading, ENFILE, Code::kPathFileAccessError},
       {Op::kCreate, EACCES, Code::kPathFileAccessError},
       {Op::kRead, EISDIR, Code::kPathFileAccessError},
+      // A working directory that may not be searched exists: a refusal, not a missing path.
+      {Op::kResolve, EACCES, Code::kPathFileAccessError},
+      // The append's lock still held by another program when the wait ends.
+      {Op::kLock, EWOULDBLOCK, Code::kPermissionDenied},
       // No room: the directory while creating, the disk while writing.
       {Op::kCreate, ENOSPC, Code::kTooManyFiles},
       {Op::kCreate, EDQUOT, Code::kTooManyFiles},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,19 +46,16 @@ pid_t start_appender(const int start[2], int day, int ready_fd = -1) {
   _exit(error ? 1 : 0);
 }
 
-// Whether the kernel lists the process as waiting for a whole-file lock: a blocked request shows
-// in /proc/locks as "-> FLOCK ADVISORY WRITE <pid> ...".
-bool waits_for_lock(pid_t pid) {
-  std::ifstream locks("/proc/locks");
-  std::string line;
-  while (std::getline(locks, line)) {
-    std::istringstream fields(line);
-    std::string number, arrow, kind, advisory, mode;
-    long owner = 0;
-    if (fields >> number >> arrow >> kind >> advisory >> mode >> owner && arrow == "->" &&
-        kind == "FLOCK" && owner == pid) {
-      return true;
-    }
+// Whether the process has the file open. An append opens the log and then takes its lock, so
+// while another run holds the lock, a child with the log open is at the lock (it asks for it
+// again and again without blocking, so the kernel's lock list does not show it waiting).
+bool has_open(pid_t pid, const std::filesystem::path& file) {
+  const std::filesystem::path wanted = std::filesystem::canonical(file);
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code link_error;
+    if (std::filesystem::read_symlink(entry.path(), link_error) == wanted) return true;
   }
   return false;
 }
@@ -107,15 +105,16 @@ TEST(MileageConcurrency, AnAppendWaitsWhileAnotherRunHoldsTheLock) {
   const pid_t child = start_appender(nullptr, 7, ready[1]);
   char signal = 0;
   ASSERT_EQ(read(ready[0], &signal, 1), 1);
-  // Until the kernel shows the child blocked on the lock, or the child ends without waiting.
+  // Until the child has the log open (it is then at the lock), or ends without waiting.
   bool waiting = false;
   for (const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
        !waiting && std::chrono::steady_clock::now() < give_up;) {
-    waiting = waits_for_lock(child);
+    waiting = has_open(child, "mileage.dat");
     if (!waiting && waitpid(child, nullptr, WNOHANG) != 0) break;
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_TRUE(waiting) << "the append did not wait for the lock";
+  EXPECT_TRUE(waiting) << "the append did not reach the lock";
+  EXPECT_EQ(waitpid(child, nullptr, WNOHANG), 0) << "the append did not wait for the lock";
   EXPECT_EQ(dir.read("mileage.dat"), before) << "written while another run held the lock";
 
   flock(held, LOCK_UN);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "run/call_site.h"
 #include "backends/headless/headless_host.h"
 #include "run/run_state.h"
@@ -85,6 +87,36 @@ TEST(ErrorReport, NoKeyWaitWhenStandardInputOrOutputIsRedirected) {
   }
 }
 
+// The cause the next routine raises its error with (a main routine is a plain function).
+OsCause next_cause;
+
+TEST(ErrorReport, TheSystemsWordsFollowTheReportOnStandardErrorOnly) {
+  const struct {
+    OsCause cause;
+    const char* line;
+  } cases[] = {
+      {{"/home/user/car/mileage.dat", EACCES, ""},
+       "tankora: /home/user/car/mileage.dat: Permission denied\n"},
+      {{"/srv/mileage.dat", EWOULDBLOCK, "still locked by another program"},
+       "tankora: /srv/mileage.dat: still locked by another program (Resource temporarily "
+       "unavailable)\n"},
+  };
+  constexpr const char* kReport = "Path/File access error in module TANKORA  at address 1000:0050";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    HeadlessHost host;
+    next_cause = c.cause;
+    const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
+      set_up(m);
+      at_call_site(0x0050, [] { RaiseError(ErrorCode::kPathFileAccessError, next_cause); });
+    });
+    EXPECT_EQ(host.stderr_text(), std::string(kReport) + "\n" + c.line);
+    // The screen keeps the report's own text, and nothing more.
+    EXPECT_EQ(text_at(screen, 2, 1, 80), std::string(kReport) + std::string(18, ' '));
+    EXPECT_EQ(text_at(screen, 3, 1, 80), std::string(80, ' '));
+  }
+}
+
 TEST(BreakEnd, BreakRightAfterTheTextThenHitAnyKeyOnTheNextRow) {
   HeadlessHost host;
   const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
@@ -103,6 +135,17 @@ TEST(BreakEnd, DiscardsKeysTypedAheadAndEndsWith130) {
   host.press_later(HostKey::character('k'));
   EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); BreakEnd(); }), kExitBreak);
   EXPECT_EQ(host.keys_discarded(), 3);
+  EXPECT_EQ(host.stderr_text(), "*Break*\n");
+}
+
+TEST(BreakEnd, ABreakWhileTheScreenIsHiddenEndsAtOnce) {
+  HeadlessHost host;
+  host.type("2");
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); throw RunEnd::unseen_break(); }),
+            kExitBreak);
+  EXPECT_EQ(host.keys_served(), 0) << "no key wait: nobody sees the screen";
+  EXPECT_EQ(host.keys_discarded(), 1);
+  EXPECT_TRUE(host.display_restored());
   EXPECT_EQ(host.stderr_text(), "*Break*\n");
 }
 

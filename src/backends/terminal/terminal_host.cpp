@@ -1,5 +1,6 @@
 #include "backends/terminal/terminal_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,18 @@
 namespace tankora {
 namespace {
 
-constexpr std::string_view kNotice = "Please enlarge the terminal to 80 x 25.";
+// How often a process continued in the background looks whether it is in the foreground again.
+constexpr int kForegroundCheckMilliseconds = 200;
+
+constexpr std::string_view kNotice =
+    "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
+
+// Ctrl-C, and Ctrl-Break where the terminal reports it: the keys that stop a run whose screen
+// cannot be shown.
+bool stops_hidden_run(const HostKey& key) {
+  return (key.is_character && key.code == 3) ||
+         (!key.is_character && key.named == NamedKey::kCtrlBreak);
+}
 
 // Braille dots are finer, but the common monospace font has none: they are used only where the
 // terminal is known to draw them itself.
@@ -94,14 +106,22 @@ void TerminalHost::show() {
     if (protocol_) write_to_terminal(PictureWriter(*protocol_, {}, {}).remove());
   }
   if (too_small()) {
-    if (notice_shown_ && !redraw) return;  // keys still work; the notice stays as it is
-    // Cut into lines as wide as the terminal, so that even a very narrow one shows all of it.
+    if (notice_shown_ && !redraw) return;  // keys are held; the notice stays as it is
+    // Broken into lines as wide as the terminal, at blanks where a word fits, so that even a
+    // very narrow one shows all of it.
     std::string notice = "\x1b[m\x1b[2J";
     const auto width = static_cast<std::size_t>(columns_);
-    for (std::size_t at = 0, line = 1; at < kNotice.size() && line <= static_cast<std::size_t>(rows_);
-         at += width, ++line) {
+    std::string_view rest = kNotice;
+    for (int line = 1; !rest.empty() && line <= rows_; ++line) {
+      std::size_t take = std::min(width, rest.size());
+      if (take < rest.size()) {
+        const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
+        if (blank != std::string_view::npos && blank > 0) take = blank;
+      }
       notice += "\x1b[" + std::to_string(line) + ";1H";
-      notice += kNotice.substr(at, width);
+      notice += rest.substr(0, take);
+      rest.remove_prefix(take);
+      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     }
     write_to_terminal(notice);
     notice_shown_ = true;
@@ -118,6 +138,9 @@ void TerminalHost::show() {
 
 void TerminalHost::write_to_terminal(std::string_view bytes) {
   SessionSignalBlock hold;
+  // Stopped, or continued in the background: the terminal belongs to another job now. The
+  // screen is drawn anew on the way back.
+  if (!terminal_session_shown()) return;
   write_fully(fd_, bytes);
 }
 
@@ -184,6 +207,14 @@ void TerminalHost::serve_redraw_requests() {
 }
 
 TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
+  if (display_open_ && !terminal_session_shown()) {
+    // Continued in the background: the terminal's keys are the foreground job's, and reading
+    // them would stop the process. Look now and then whether it is the foreground job again.
+    pollfd wake{terminal_wakeup_fd(), POLLIN, 0};
+    ::poll(&wake, 1, kForegroundCheckMilliseconds);
+    resume_if_in_foreground();
+    return Input::kWoken;
+  }
   pollfd fds[2] = {{fd_, POLLIN, 0}, {terminal_wakeup_fd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
   const int ready = ::poll(fds, count, timeout_ms);
@@ -205,11 +236,28 @@ bool TerminalHost::read_available() {
   return n < 0 && (errno == EINTR || errno == EAGAIN);
 }
 
+void TerminalHost::hold_decoded_keys() {
+  while (std::optional<HostKey> key = decoder_.take()) {
+    if (stops_hidden_run(*key)) throw RunEnd::unseen_break();
+    held_.push_back(*key);
+  }
+}
+
 HostKey TerminalHost::next_key() {
   for (;;) {
-    if (std::optional<HostKey> key = decoder_.take()) return *key;
     serve_redraw_requests();
     if (redraw_pending_ && display_open_ && presented_) show();
+    // While the notice stands in for the screen, keys wait for the screen to come back rather
+    // than act on screens the user cannot see; only Ctrl-C acts, and ends the run.
+    if (holding_keys()) {
+      hold_decoded_keys();
+    } else if (!held_.empty()) {
+      const HostKey key = held_.front();
+      held_.pop_front();
+      return key;
+    } else if (std::optional<HostKey> key = decoder_.take()) {
+      return *key;
+    }
     const int timeout =
         decoder_.awaiting_more() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
     switch (wait_for_input(timeout)) {
@@ -222,7 +270,10 @@ HostKey TerminalHost::next_key() {
 }
 
 bool TerminalHost::key_waiting() {
-  if (decoder_.has_key()) return true;
+  // Held keys are not there yet for the program: the screen they belong to is not shown.
+  if (holding_keys()) return false;
+  if (!held_.empty() || decoder_.has_key()) return true;
+  if (display_open_ && !terminal_session_shown()) return false;
   pollfd fd{fd_, POLLIN, 0};
   while (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) && read_available()) {
     if (decoder_.has_key()) return true;
@@ -232,6 +283,10 @@ bool TerminalHost::key_waiting() {
 }
 
 void TerminalHost::discard_keys() {
+  held_.clear();
+  decoder_.clear();
+  // In the background the terminal's keys are not the program's to discard.
+  if (display_open_ && !terminal_session_shown()) return;
   ::tcflush(fd_, TCIFLUSH);
   pollfd fd{fd_, POLLIN, 0};
   char buffer[512];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,10 @@ class TerminalHost final : public Host {
   bool too_small() const {
     return !picture_ && (columns_ < kNeededColumns || rows_ < kNeededRows);
   }
+  // Keys are held while the terminal is too small for the screen.
+  bool holding_keys() const { return display_open_ && too_small(); }
+  // Moves decoded keys to the held ones; Ctrl-C among them ends the run (RunEnd::unseen_break).
+  void hold_decoded_keys();
   // Brings the terminal to the last presented frame, or to the notice when it is too small.
   void show();
   void write_to_terminal(std::string_view bytes);
@@ -70,6 +75,7 @@ class TerminalHost final : public Host {
   int fd_;
   std::optional<TtyModes> modes_;
   KeyDecoder decoder_;
+  std::deque<HostKey> held_;  // typed while the notice was up, delivered once the screen is back
   CellMatcher matcher_;
   FrameWriter writer_;
   CellFrame frame_{};

@@ -9,20 +9,30 @@
 namespace tankora {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-constexpr int kSessionSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalCount = sizeof(kSessionSignals) / sizeof(kSessionSignals[0]);
+// Signals whose default action ends the process, besides the crash signals below. SIGINT is
+// among them although start-up ignores it: raw mode keeps Ctrl-C a key, and a SIGINT sent from
+// outside still ends the run.
+constexpr int kEndingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                  SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+                                  SIGIO,     SIGPWR,  SIGSTKFLT};
+// Signals of a fault in the program itself (or sent as if): handled on the alternate stack.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+constexpr int kControlSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// Room for every signal number, the real-time ones included.
+constexpr int kSignalLimit = 65;
 
 // Everything a handler touches. Handlers read only the modes and the pipe, and write only the
-// flags, so no lock is needed: the fields are set before `active` becomes 1.
+// flags, so no lock is needed: the fields are set before `wanted` becomes 1.
 struct SessionState {
   const TtyModes* modes = nullptr;
-  volatile sig_atomic_t active = 0;      // the terminal is in the program's modes
-  volatile sig_atomic_t suspended = 0;   // given back for a stop, to be entered again
+  volatile sig_atomic_t wanted = 0;    // the session is open: the program's modes are wanted
+  volatile sig_atomic_t in_modes = 0;  // the terminal is in the program's modes now
   volatile sig_atomic_t redraw = 0;
   int wake_read = -1;
   int wake_write = -1;
-  struct sigaction previous[kSignalCount] = {};
+  struct sigaction previous[kSignalLimit] = {};
+  bool handled[kSignalLimit] = {};
   bool installed = false;
   bool safety_net = false;
   std::terminate_handler previous_terminate = nullptr;
@@ -30,9 +40,12 @@ struct SessionState {
 
 SessionState session;
 
+// The crash handlers' own stack: a stack overflow leaves none to run on.
+alignas(16) char crash_stack[64 * 1024];
+
 void leave_now() {
-  if (session.active && session.modes != nullptr) {
-    session.active = 0;
+  if (session.in_modes && session.modes != nullptr) {
+    session.in_modes = 0;
     session.modes->leave();
   }
 }
@@ -49,62 +62,78 @@ bool in_foreground() {
   return ::tcgetpgrp(session.modes->fd()) == ::getpgrp();
 }
 
-void set_handler(int signal_number, void (*handler)(int), bool hold_session_signals) {
+// Back in the program's modes after a stop, when the terminal is the process's again.
+void come_back_if_in_foreground() {
+  if (session.wanted && !session.in_modes && in_foreground()) {
+    session.in_modes = 1;
+    session.modes->enter();
+    request_redraw();
+  }
+}
+
+void set_handler(int signal_number, void (*handler)(int), const sigset_t& mask, int flags) {
   struct sigaction action = {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  if (hold_session_signals) {
-    for (int s : kSessionSignals) sigaddset(&action.sa_mask, s);
-  }
-  action.sa_flags = SA_RESTART;
+  action.sa_mask = mask;
+  action.sa_flags = flags;
   ::sigaction(signal_number, &action, nullptr);
+}
+
+void set_default(int signal_number) {
+  sigset_t none;
+  sigemptyset(&none);
+  set_handler(signal_number, SIG_DFL, none, 0);
 }
 
 void on_ending_signal(int signal_number) {
   leave_now();
-  set_handler(signal_number, SIG_DFL, false);
+  set_default(signal_number);
   // Pending until this handler returns; then the default action ends the process.
+  ::raise(signal_number);
+}
+
+void on_crash_signal(int signal_number) {
+  if (session.in_modes && session.modes != nullptr) {
+    session.in_modes = 0;
+    // CAN ends an escape sequence that the crash may have cut short, so that the bytes after it
+    // are read as they are meant.
+    write_fully(session.modes->fd(), "\x18");
+    session.modes->leave();
+  }
+  set_default(signal_number);
+  // A signal that was sent is delivered again when the handler returns; a fault happens again
+  // at the same instruction. Either way the default action ends the process.
   ::raise(signal_number);
 }
 
 void on_stop_signal(int) {
   const int saved_errno = errno;
-  if (session.active) {
-    session.modes->leave();
-    session.suspended = 1;
-  }
-  set_handler(SIGTSTP, SIG_DFL, false);
+  leave_now();
+  set_default(SIGTSTP);
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(SIGTSTP);  // the process stops here until it is continued
-  set_handler(SIGTSTP, on_stop_signal, false);
-  // A stop that never happened (an orphaned process group discards it) still needs the
-  // terminal back.
-  if (session.active && session.suspended) {
-    session.suspended = 0;
-    session.modes->enter();
-    request_redraw();
-  }
+  ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  set_handler(SIGTSTP, on_stop_signal, none, SA_RESTART);
+  // Continued (or the stop never happened: an orphaned process group discards it). Continued in
+  // the background, the terminal stays the foreground job's until the next continue.
+  come_back_if_in_foreground();
   errno = saved_errno;
 }
 
 void on_continue_signal(int) {
   const int saved_errno = errno;
-  // In the background the terminal is left alone until the process is brought back (which
-  // sends SIGCONT again).
-  if (session.active && in_foreground()) {
-    session.suspended = 0;
-    session.modes->enter();
-  }
-  request_redraw();
+  come_back_if_in_foreground();
   errno = saved_errno;
 }
 
 void on_resize_signal(int) {
   const int saved_errno = errno;
-  request_redraw();
+  if (session.in_modes) request_redraw();
   errno = saved_errno;
 }
 
@@ -123,6 +152,64 @@ void install_safety_net() {
   session.previous_terminate = std::set_terminate(leave_at_terminate);
 }
 
+// The crash handlers run on an alternate stack; one the process already has (a sanitizer's) is
+// kept.
+void ensure_alternate_stack() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t stack{};
+  stack.ss_sp = crash_stack;
+  stack.ss_size = sizeof crash_stack;
+  ::sigaltstack(&stack, nullptr);
+}
+
+// The signals held back while a frame is written: all but the crash signals, which cannot be
+// held off a fault and would then end the process without giving the terminal back.
+sigset_t held_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kEndingSignals) sigaddset(&set, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+  for (int s : kControlSignals) sigaddset(&set, s);
+  return set;
+}
+
+void remember_and_set(int signal_number, void (*handler)(int), const sigset_t& mask, int flags,
+                      bool keep_ignored) {
+  if (signal_number <= 0 || signal_number >= kSignalLimit) return;
+  struct sigaction before = {};
+  if (::sigaction(signal_number, nullptr, &before) != 0) return;
+  if (keep_ignored && before.sa_handler == SIG_IGN) return;
+  session.previous[signal_number] = before;
+  session.handled[signal_number] = true;
+  set_handler(signal_number, handler, mask, flags);
+}
+
+void install_handlers() {
+  const sigset_t held = held_signals();
+  sigset_t none;
+  sigemptyset(&none);
+  for (int s : kEndingSignals) {
+    remember_and_set(s, on_ending_signal, held, SA_RESTART, s != SIGINT);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+    remember_and_set(s, on_ending_signal, held, SA_RESTART, true);
+  }
+  ensure_alternate_stack();
+  for (int s : kCrashSignals) remember_and_set(s, on_crash_signal, held, SA_ONSTACK, false);
+  remember_and_set(SIGTSTP, on_stop_signal, none, SA_RESTART, false);
+  remember_and_set(SIGCONT, on_continue_signal, none, SA_RESTART, false);
+  remember_and_set(SIGWINCH, on_resize_signal, none, SA_RESTART, false);
+}
+
+void restore_handlers() {
+  for (int s = 1; s < kSignalLimit; ++s) {
+    if (!session.handled[s]) continue;
+    ::sigaction(s, &session.previous[s], nullptr);
+    session.handled[s] = false;
+  }
+}
+
 }  // namespace
 
 bool begin_terminal_session(const TtyModes& modes) {
@@ -135,38 +222,36 @@ bool begin_terminal_session(const TtyModes& modes) {
   session.wake_read = pipe_ends[0];
   session.wake_write = pipe_ends[1];
   session.redraw = 0;
-  session.suspended = 0;
+  session.in_modes = 0;
 
-  SessionSignalBlock hold;
-  for (int i = 0; i < kSignalCount; ++i) {
-    ::sigaction(kSessionSignals[i], nullptr, &session.previous[i]);
+  {
+    SessionSignalBlock hold;
+    install_handlers();
+    session.installed = true;
   }
-  for (int s : kEndingSignals) set_handler(s, on_ending_signal, true);
-  set_handler(SIGTSTP, on_stop_signal, false);
-  set_handler(SIGCONT, on_continue_signal, false);
-  set_handler(SIGWINCH, on_resize_signal, false);
-  session.installed = true;
 
+  // Entered with the signals held, so that one arriving meanwhile finds the modes marked and
+  // gives them back.
+  SessionSignalBlock hold;
   if (!modes.enter()) {
     end_terminal_session();
     return false;
   }
-  session.active = 1;
+  session.in_modes = 1;
+  session.wanted = 1;
   return true;
 }
 
 void end_terminal_session() {
   if (!session.installed) return;
   SessionSignalBlock hold;
+  session.wanted = 0;
   leave_now();
-  for (int i = 0; i < kSignalCount; ++i) {
-    ::sigaction(kSessionSignals[i], &session.previous[i], nullptr);
-  }
+  restore_handlers();
   ::close(session.wake_read);
   ::close(session.wake_write);
   session.wake_read = session.wake_write = -1;
   session.installed = false;
-  session.suspended = 0;
   session.redraw = 0;
   session.modes = nullptr;
 }
@@ -184,10 +269,17 @@ bool take_redraw_request() {
   return true;
 }
 
+bool terminal_session_shown() { return session.installed && session.in_modes; }
+
+bool resume_if_in_foreground() {
+  if (!session.installed) return false;
+  SessionSignalBlock hold;
+  come_back_if_in_foreground();
+  return session.in_modes != 0;
+}
+
 SessionSignalBlock::SessionSignalBlock() {
-  sigset_t block;
-  sigemptyset(&block);
-  for (int s : kSessionSignals) sigaddset(&block, s);
+  const sigset_t block = held_signals();
   ::sigprocmask(SIG_BLOCK, &block, &previous_);
 }
 

@@ -11,9 +11,17 @@ namespace tankora {
 // the terminal backend, and at most one session is open at a time.
 //
 // While a session is open:
-//  - SIGTERM, SIGHUP, SIGQUIT and SIGINT give the terminal back and end the process by the
-//    signal's default action;
-//  - SIGTSTP gives the terminal back and stops; SIGCONT re-enters raw mode and asks for a redraw;
+//  - every signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+//    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE, SIGIO, SIGPWR,
+//    SIGSTKFLT and the real-time signals) gives the terminal back and then ends the process by
+//    that signal's default action; one that the process was started with ignored stays ignored
+//    (nohup), SIGINT aside, which start-up itself ignores;
+//  - the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT) do the same
+//    with async-signal-safe calls only, on a stack of their own so that a stack overflow is
+//    caught too, and re-raise;
+//  - SIGTSTP gives the terminal back and stops; a continue re-enters raw mode and asks for a
+//    redraw only when the process is in the terminal's foreground again: continued in the
+//    background it leaves the terminal to the foreground job and writes nothing;
 //  - SIGWINCH asks for a redraw;
 //  - exit() and std::terminate give the terminal back as well.
 
@@ -28,6 +36,14 @@ void end_terminal_session();
 int terminal_wakeup_fd();
 // True once after each batch of redraw requests (resize, return from a stop); empties the pipe.
 bool take_redraw_request();
+// True while the terminal is in the program's modes: not before the session, not while the
+// process is stopped or was continued in the background. Nothing may be written to the terminal
+// otherwise.
+bool terminal_session_shown();
+// While the session is not shown: takes the terminal back when the process has become its
+// foreground job without a continue signal (a job that `bg` continued and `fg` then brought back
+// gets none), and tells whether it did.
+bool resume_if_in_foreground();
 
 // Holds the session's signals back while it lives, so that no handler's bytes land in the middle
 // of a frame's escape sequences.

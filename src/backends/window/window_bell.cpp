@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/window/bell_tone.h"
+#include "backends/window/sdl_library.h"
 
 namespace tankora {
 namespace {
@@ -42,7 +43,7 @@ bool WindowBell::open() {
   if (device_ != 0) return true;
   if (audio_unavailable_) return false;
   StderrSetAside quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
     audio_unavailable_ = true;
     return false;
   }
@@ -52,11 +53,11 @@ bool WindowBell::open() {
   wanted.channels = 1;
   wanted.samples = 1024;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = sdl().OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0 || obtained.freq <= 0) {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) sdl().CloseAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
     audio_unavailable_ = true;
     return false;
   }
@@ -66,23 +67,23 @@ bool WindowBell::open() {
 
 void WindowBell::ring() {
   if (!open()) return;
-  const std::uint32_t now = SDL_GetTicks();
+  const std::uint32_t now = sdl().GetTicks();
   const auto queued_ms = static_cast<std::uint32_t>(
-      static_cast<std::uint64_t>(SDL_GetQueuedAudioSize(device_)) * 1000 /
+      static_cast<std::uint64_t>(sdl().GetQueuedAudioSize(device_)) * 1000 /
       (static_cast<std::uint64_t>(sample_rate_) * sizeof(std::int16_t)));
   if (queued_ms > kLongestQueueMilliseconds) return;
   const std::vector<std::int16_t> tone = make_bell_tone(sample_rate_);
-  if (SDL_QueueAudio(device_, tone.data(),
+  if (sdl().QueueAudio(device_, tone.data(),
                      static_cast<Uint32>(tone.size() * sizeof(std::int16_t))) != 0) {
     return;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  sdl().PauseAudioDevice(device_, 0);
   done_at_ = now + queued_ms + static_cast<std::uint32_t>(kBellMilliseconds) + kDrainMilliseconds;
 }
 
 int WindowBell::milliseconds_left() const {
   if (device_ == 0) return -1;
-  const auto left = static_cast<std::int32_t>(done_at_ - SDL_GetTicks());
+  const auto left = static_cast<std::int32_t>(done_at_ - sdl().GetTicks());
   return left > 0 ? left : 0;
 }
 
@@ -92,9 +93,9 @@ void WindowBell::close_when_done() {
 
 void WindowBell::close() {
   if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
+  sdl().CloseAudioDevice(device_);
   device_ = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace tankora

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "backends/window/sdl_library.h"
 #include "screen/surface.h"
 
 namespace tankora {
@@ -30,7 +31,7 @@ class WindowDisplay {
   // Draws when something is pending.
   void draw_if_needed();
 
-  std::uint32_t window_id() const { return SDL_GetWindowID(window_); }
+  std::uint32_t window_id() const { return sdl().GetWindowID(window_); }
 
  private:
   WindowDisplay() = default;

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "backends/window/desktop_probe.h"
+#include "backends/window/sdl_library.h"
 #include "backends/window/window_bell.h"
 #include "backends/window/window_display.h"
 #include "backends/window/window_keys.h"
@@ -20,9 +23,10 @@ namespace {
 
 constexpr const char* kTitle = "Tankora 4.4";
 
-bool named(const char* variable) {
+// The variable's value when it is set and not empty.
+const char* named(const char* variable) {
   const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
+  return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
 class WindowHost final : public Host {
@@ -63,8 +67,8 @@ class WindowHost final : public Host {
       // end of a bell tone, after which its audio device is closed.
       SDL_Event event;
       const int bell_left = bell_.milliseconds_left();
-      const int got = bell_left >= 0 ? SDL_WaitEventTimeout(&event, bell_left)
-                                     : SDL_WaitEvent(&event);
+      const int got = bell_left >= 0 ? sdl().WaitEventTimeout(&event, bell_left)
+                                     : sdl().WaitEvent(&event);
       if (got != 0) {
         handle(event);
       } else if (bell_left < 0) {
@@ -88,7 +92,7 @@ class WindowHost final : public Host {
   void bell() override { bell_.ring(); }
 
   void restore_display() override {
-    if (display_ != nullptr) SDL_StopTextInput();
+    if (display_ != nullptr) sdl().StopTextInput();
     display_.reset();
     bell_.close();
   }
@@ -98,7 +102,7 @@ class WindowHost final : public Host {
   // text did not come is delivered.
   void take_events() {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handle(event);
+    while (sdl().PollEvent(&event) != 0) handle(event);
     decoder_.flush(decoded_);
     move_decoded();
   }
@@ -171,18 +175,64 @@ class WindowHost final : public Host {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host() {
-  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY")) return nullptr;
+WindowAttempt make_window_host() {
+  const char* x11 = named("DISPLAY");
+  const char* wayland = named("WAYLAND_DISPLAY");
+  if (x11 == nullptr && wayland == nullptr) return {};
+
+  // Only the desktops that answer are offered to SDL, one at a time, so that it can neither
+  // wait on a dead one nor fall back to a driver without a visible window (offscreen, dummy).
+  std::vector<const char*> drivers;
+  std::string why_not;
+  const auto note = [&](std::string text) {
+    if (!why_not.empty()) why_not += "; ";
+    why_not += text;
+  };
+  if (x11 != nullptr) {
+    const DesktopAnswer answer = probe_x11(x11);
+    if (answer.answers) {
+      drivers.push_back("x11");
+    } else {
+      note(std::string("no X display at DISPLAY=") + x11 + " (" + answer.why_not + ")");
+    }
+  }
+  if (wayland != nullptr) {
+    const DesktopAnswer answer = probe_wayland(wayland, std::getenv("XDG_RUNTIME_DIR"));
+    if (answer.answers) {
+      drivers.push_back("wayland");
+    } else {
+      note(std::string("no Wayland display at WAYLAND_DISPLAY=") + wayland + " (" +
+           answer.why_not + ")");
+    }
+  }
+  if (drivers.empty()) return {nullptr, why_not};
+
+  std::string not_loaded;
+  const SdlLibrary* library = load_sdl(not_loaded);
+  if (library == nullptr) return {nullptr, "the window needs SDL2 (" + not_loaded + ")"};
+
   // The program's own break handling decides what Ctrl-C does; SDL must not turn signals into
   // quit events. The screen saver may run while the program waits for a key.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    SDL_Quit();
-    return nullptr;
+  library->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  library->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  library->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  for (const char* driver : drivers) {
+    // Above SDL_VIDEODRIVER in the environment too: no other driver may be tried.
+    library->SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (library->InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      const char* current = library->GetCurrentVideoDriver();
+      if (current != nullptr && std::strcmp(current, driver) == 0) {
+        return {std::make_unique<WindowHost>(), {}};
+      }
+      library->QuitSubSystem(SDL_INIT_VIDEO);
+      note(std::string("SDL started ") + (current != nullptr ? current : "no driver") +
+           " in place of " + driver);
+    } else {
+      note(std::string("SDL could not start ") + driver + " (" + library->GetError() + ")");
+    }
   }
-  return std::make_unique<WindowHost>();
+  library->Quit();
+  return {nullptr, why_not};
 }
 
 }  // namespace tankora

@@ -158,27 +158,52 @@ TEST_F(TerminalHostTest, DeliversKeysAndTellsALoneEscByItsTimeout) {
   EXPECT_EQ(host_->next_key(), HostKey::character('z'));
 }
 
-TEST_F(TerminalHostTest, SmallTerminalShowsANoticeAndResizeRedraws) {
+TEST_F(TerminalHostTest, SmallTerminalShowsANoticeAndHoldsKeysUntilResized) {
   pty_.resize(40, 10);
   ASSERT_TRUE(host_->open_display());
   pty_.output();
   put_text(surface_, 1, 1, "Hello");
   host_->present(surface_);
   const std::string notice = pty_.output();
-  EXPECT_EQ(notice, "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge the terminal to 80 x 25.");
+  EXPECT_EQ(notice,
+            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge the terminal to 80 x 25,"
+            "\x1b[2;1Hor press Ctrl-C to stop.");
   EXPECT_EQ(notice.find("Hello"), std::string::npos);
 
-  // Keys still work while the notice is up.
-  pty_.type("k");
-  EXPECT_EQ(host_->next_key(), HostKey::character('k'));
+  // Keys typed while the notice is up are held, not delivered to the hidden screen.
+  pty_.type("2k");
+  EXPECT_FALSE(host_->key_waiting());
 
   pty_.resize(80, 25);
   std::raise(SIGWINCH);
   pty_.type("x");
+  EXPECT_EQ(host_->next_key(), HostKey::character('2'));
+  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[1;1HHello") << "the screen is back first";
+  EXPECT_TRUE(host_->key_waiting());
+  EXPECT_EQ(host_->next_key(), HostKey::character('k'));
   EXPECT_EQ(host_->next_key(), HostKey::character('x'));
-  EXPECT_EQ(pty_.output(), "\x1b[m\x1b[2J\x1b[1;1HHello");
   host_->present(surface_);
   EXPECT_EQ(pty_.output(), "");
+}
+
+TEST_F(TerminalHostTest, CtrlCDuringTheNoticeEndsTheRunAndDropsTheHeldKeys) {
+  for (std::string_view stop : {std::string_view("\x03"), std::string_view("\x1b[57362;5u")}) {
+    SCOPED_TRACE(stop == "\x03" ? "Ctrl-C" : "Ctrl+Pause");
+    pty_.resize(79, 25);
+    std::raise(SIGWINCH);
+    ASSERT_TRUE(host_->open_display());
+    host_->present(surface_);
+    pty_.type("2");
+    pty_.type(stop);
+    pty_.type("3");
+    EXPECT_EQ(testing::end_of([&] { host_->next_key(); }), EndKind::kUnseenBreak);
+    host_->discard_keys();
+    pty_.resize(80, 25);
+    std::raise(SIGWINCH);
+    pty_.type("z");
+    EXPECT_EQ(host_->next_key(), HostKey::character('z')) << "nothing typed before is left";
+    host_->restore_display();
+  }
 }
 
 TEST_F(TerminalHostTest, NarrowTerminalGetsTheNoticeOnSeveralLines) {
@@ -187,7 +212,14 @@ TEST_F(TerminalHostTest, NarrowTerminalGetsTheNoticeOnSeveralLines) {
   pty_.output();
   host_->present(surface_);
   EXPECT_EQ(pty_.output(),
-            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge t\x1b[2;1Hhe terminal to 8\x1b[3;1H0 x 25.");
+            "\x1b[m\x1b[2J\x1b[1;1HPlease enlarge\x1b[2;1Hthe terminal to\x1b[3;1H80 x 25, or"
+            "\x1b[4;1Hpress Ctrl-C to\x1b[5;1Hstop.");
+  // A word longer than the terminal is wide is cut.
+  pty_.resize(5, 25);
+  std::raise(SIGWINCH);
+  host_->present(surface_);
+  const std::string cut = pty_.output();
+  EXPECT_EQ(cut.rfind("\x1b[m\x1b[2J\x1b[1;1HPleas\x1b[2;1He\x1b[3;1Henlar", 0), 0u) << cut;
 }
 
 TEST_F(TerminalHostTest, HangUpEndsTheKeyWait) {

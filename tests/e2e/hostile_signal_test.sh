@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Every signal whose default action ends the process, the crash signals among them, sent at the
+# title, during the trip entry and at the results: the process ends by that signal, the terminal
+# settings are those of before, the main screen is back with the cursor shown, and the log is
+# untouched (title, entry) or holds exactly the run's one new record (results). Then a stop and a
+# continue in the background: the terminal stays the shell's until the job is brought back.
+# Arguments: the program, the build directory.
+source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/tool_lib.sh"
+source "$(dirname "$0")/hostile_lib.sh"
+program=$1
+
+# SIGINT is left to the unit tests: a script's shell that sees its foreground job die by SIGINT
+# ends itself as if it had been interrupted, which would take the test's pane with it.
+signals=(TERM HUP QUIT USR1 USR2 ALRM VTALRM PROF XCPU SEGV ABRT BUS FPE ILL TRAP SYS)
+
+reach() {
+  case "$1" in
+    title) tmux_wait_text 5 32 "Tankora 4.4" ;;
+    entry)
+      tmux_wait_text 5 32 "Tankora 4.4"
+      tmux_keys Space
+      tmux_wait_text 8 29 "Choose fuel units"
+      tmux_keys g
+      tmux_wait_text 12 25 "Miles done ? "
+      tmux_type "12"
+      tmux_wait_text 12 38 "12"
+      ;;
+    results)
+      tmux_type_trip g 300 10
+      tmux_wait_text 23 59 "(Q) to Quit."
+      ;;
+  esac
+}
+
+for screen in title entry results; do
+  for signal in "${signals[@]}"; do
+    number=$(kill -l "$signal")
+    hostile_start "" "$program"
+    reach "$screen"
+    kill "-$signal" "$(tmux_pid)"
+    tmux_wait_exit
+    [[ "$TMUX_EXIT_STATUS" == $((128 + number)) ]] ||
+      fail "SIG$signal at the $screen: exit status $TMUX_EXIT_STATUS, not $((128 + number))"
+    tmux_expect_terminal_restored
+    expected_lines=0
+    [[ $screen == results ]] && expected_lines=1
+    [[ "$(log_lines)" == "$expected_lines" ]] ||
+      fail "SIG$signal at the $screen left $(log_lines) records, not $expected_lines"
+    echo "ok: SIG$signal at the $screen"
+    tmux_cleanup
+  done
+done
+
+# Stopped, then continued in the background (the shell keeps the terminal): the program leaves
+# the terminal alone. Brought back to the foreground, it takes the terminal again and redraws.
+hostile_start "" "$program"
+tmux_wait_text 5 32 "Tankora 4.4"
+pid="$(tmux_pid)"
+kill -TSTP "$pid"
+tmux_wait_stopped
+kill -CONT "$pid"
+sleep 0.5
+[[ "$(ps -o stat= -p "$pid")" != T* ]] || fail "SIGCONT did not continue the program"
+[[ "$(tmux_pane_flag alternate_on)" == 0 ]] ||
+  fail "continued in the background, it took the screen"
+[[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "continued in the background, it hid the cursor"
+[[ "$(stty -g -F "$(tmux_pane_flag pane_tty)")" == "$(cat "$TMUX_STATE/stty_before")" ]] ||
+  fail "continued in the background, it put the terminal in raw mode"
+tmux_resume
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Enter
+tmux_wait_text 8 29 "Choose fuel units"
+kill -TERM "$pid"
+tmux_wait_exit
+tmux_expect_terminal_restored
+echo "ok: a continue in the background leaves the terminal to the shell"
