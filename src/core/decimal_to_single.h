@@ -69,6 +69,19 @@ inline constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 29) - 1;
 inline constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
 inline constexpr std::uint64_t kMargin = 8;
 
+// The single of an estimate made as short_decimal_to_single makes it, or false when it lies
+// too near a halfway point between two singles to tell.
+inline bool single_of_estimate(double estimate, float& value) {
+  // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles. When the
+  // estimate's low bits are more than the margin away from the half, no halfway point between
+  // two singles lies within the margin of it, so the estimate and the exact conversion's double
+  // go to the same single.
+  const std::uint64_t low = std::bit_cast<std::uint64_t>(estimate) & kLowBits;
+  if (low + kMargin >= kHalf && low <= kHalf + kMargin) return false;
+  value = static_cast<float>(estimate);
+  return true;
+}
+
 }  // namespace short_decimal_detail
 
 inline std::optional<float> short_decimal_to_single(std::uint64_t significand,
@@ -88,14 +101,7 @@ inline bool short_decimal_to_single(std::uint64_t significand, std::int64_t expo
   const auto wide = static_cast<double>(significand);
   const double estimate = exponent < 0 ? wide * kInversePowers[static_cast<std::size_t>(-exponent)]
                                        : wide * kDoublePowers[static_cast<std::size_t>(exponent)];
-  // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles. When the
-  // estimate's low bits are more than the margin away from the half, no halfway point between
-  // two singles lies within the margin of it, so the estimate and the exact conversion's double
-  // go to the same single.
-  const std::uint64_t low = std::bit_cast<std::uint64_t>(estimate) & kLowBits;
-  if (low + kMargin >= kHalf && low <= kHalf + kMargin) return false;
-  value = static_cast<float>(estimate);
-  return true;
+  return single_of_estimate(estimate, value);
 }
 
 }  // namespace tankora

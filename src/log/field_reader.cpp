@@ -166,23 +166,27 @@ std::size_t find_line_feeds(std::span<const std::uint8_t> bytes, LineFeeds& ends
     return static_cast<std::uint64_t>(
         static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, line_feed))));
   };
-  for (; bytes.size() - at >= 64; at += 64) {
-    std::uint64_t marks = marks_of(at) | marks_of(at + 16) << 16 | marks_of(at + 32) << 32 |
-                          marks_of(at + 48) << 48;
+  // The offset of the lowest mark; an empty word gives a high offset that is never counted.
+  const auto lowest = [](std::size_t base, std::uint64_t marks) {
+    return static_cast<std::uint16_t>(
+        base + static_cast<std::size_t>(std::countr_zero(marks | std::uint64_t{1} << 63)));
+  };
+  const auto take = [&](std::size_t base, std::uint64_t marks) {
     // Four offsets written whatever the count, which is how many LFs 64 bytes of lines as the
     // appends write them hold at most; the ones past the count are overwritten later or not
     // used. More are taken one by one.
-    const auto count = static_cast<std::size_t>(std::popcount(marks));
-    for (std::size_t i = 0; i < 4; ++i) {
-      ends[found + i] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(marks)));
+    for (int i = 0; i < 4; ++i) {
+      ends[found] = lowest(base, marks);
+      found += marks != 0 ? 1 : 0;
       marks &= marks - 1;
     }
-    for (std::size_t i = 4; i < count; ++i) {
-      ends[found + i] = static_cast<std::uint16_t>(at + static_cast<std::size_t>(std::countr_zero(marks)));
-      marks &= marks - 1;
-    }
-    found += count;
+    for (; marks != 0; marks &= marks - 1) ends[found++] = lowest(base, marks);
+  };
+  for (; bytes.size() - at >= 64; at += 64) {
+    take(at, marks_of(at) | marks_of(at + 16) << 16 | marks_of(at + 32) << 32 |
+                 marks_of(at + 48) << 48);
   }
+  for (; bytes.size() - at >= 16; at += 16) take(at, marks_of(at));
 #else
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t kEachByte = 0x0101010101010101;
@@ -260,8 +264,15 @@ void join_cut_plain_line(LogByteSource& bytes) {
   while (at < rest.size() && digit_or_point(rest[at])) ++at;
   if (at < rest.size() && rest[at++] != kComma) return;
   if (at < rest.size() && rest[at++] != kQuote) return;
-  for (; at < rest.size(); ++at) {
-    if (rest[at] == kQuote || rest[at] < 0x20) return;
+  for (; at < rest.size() && rest[at] != kQuote; ++at) {
+    if (rest[at] < 0x20) return;
+  }
+  // The closing quote, and the CR after it, may end the rest: the tail step after the quote,
+  // or the LF looked for after the CR, asks for the next byte.
+  if (at < rest.size()) {
+    ++at;
+    if (at < rest.size() && rest[at] == kCr) ++at;
+    if (at != rest.size()) return;
   }
   bytes.join_next_block();
 }

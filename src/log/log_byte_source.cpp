@@ -1,6 +1,6 @@
 #include "log/log_byte_source.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "core/run_end.h"
 
@@ -24,13 +24,10 @@ std::optional<std::uint8_t> LogByteSource::next_after_buffer() {
 void LogByteSource::join_next_block() {
   const std::size_t rest = count_ - position_;
   if (at_end_ || rest == 0 || rest > kMostJoined) return;
-  // The rest may lie in the block part, so it moves only after the read has left it alone:
-  // kept aside first.
-  std::array<std::uint8_t, kMostJoined> kept;
-  std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(position_), rest, kept.begin());
-  const std::size_t read = read_block();
+  // Moved in front of the block part before the read overwrites it.
+  std::memmove(buffer_.data() + kMostJoined - rest, buffer_.data() + position_, rest);
   position_ = kMostJoined - rest;
-  std::copy_n(kept.begin(), rest, buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+  const std::size_t read = read_block();
   count_ = kMostJoined + read;
   // The end is met once the rest is taken, as it would have been had the rest been taken first.
   if (read == 0) at_end_ = true;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/number_text.h"
@@ -20,7 +21,7 @@ namespace {
 using testing::bits;
 
 // The shape as described: one to eight bytes that are digits with at most one point, a comma, a
-// double quote, ten bytes each 20 hex or above and none a double quote, a double quote, CR, LF.
+// double quote, ten bytes each a digit, "-", "." or "/", a double quote, CR, LF.
 bool model_accepts(const std::string& line) {
   if (line.size() < 16 || line.size() > 23) return false;
   const std::size_t figure = line.size() - 15;
@@ -37,8 +38,7 @@ bool model_accepts(const std::string& line) {
   const std::string after = line.substr(figure);
   if (after.substr(0, 2) != ",\"" || after.substr(12) != "\"\r\n") return false;
   for (std::size_t i = 2; i < 12; ++i) {
-    const auto byte = static_cast<unsigned char>(after[i]);
-    if (byte < 0x20 || byte == '"') return false;
+    if (std::string_view("0123456789-./").find(after[i]) == std::string_view::npos) return false;
   }
   return true;
 }
