@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "screen/fill_tile.h"
 #include "screen/line_chain.h"
@@ -110,6 +111,17 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
   summary.x_step = divide_single(360, summary.count);
 }
 
+// Puts x + step, x + 2 step, ... (each sum a single) into sums and returns the last. Kept out
+// of line so that the running sum stays in a register: in the caller, whose calls may raise,
+// the compiler keeps it in memory, and each addition waits on the one before.
+[[gnu::noinline]] float accumulate(float x, float step, std::span<float> sums) {
+  for (float& sum : sums) {
+    x += step;
+    sum = x;
+  }
+  return x;
+}
+
 void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
   log.open_for_reading();
   surface.reset_viewport();
@@ -117,12 +129,16 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
   float x = 0;
   LineChain line(surface, SinglePoint{0, 0});
   FigureBatch figures;
+  FigureBatch xs;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
+    // The x accumulator of the whole batch first; an overflow is raised at its own record,
+    // after the lines before it.
+    x = accumulate(x, summary.x_step, std::span(xs).first(read));
     for (std::size_t i = 0; i < read; ++i) {
-      x = add_singles(x, summary.x_step);
+      if (!std::isfinite(xs[i])) RaiseError(ErrorCode::kOverflow);
       // Twice the figure: exact, unless it overflows.
-      line.line_to(SinglePoint{x, add_singles(figures[i], figures[i])});
+      line.line_to(SinglePoint{xs[i], add_singles(figures[i], figures[i])});
     }
   }
   line.finish();

@@ -31,6 +31,11 @@ SingleConversion decimal_to_single_exact(std::uint64_t significand, std::int64_t
 // record's figure can have it inline.
 inline std::optional<float> short_decimal_to_single(std::uint64_t significand,
                                                     std::int64_t exponent);
+// The same, the single put into value and true given back, or false with value left alone: a
+// reader of many figures keeps the single in a register this way, where an optional float would
+// come back through memory.
+inline bool short_decimal_to_single(std::uint64_t significand, std::int64_t exponent,
+                                    float& value);
 
 namespace short_decimal_detail {
 
@@ -64,25 +69,39 @@ inline constexpr std::uint64_t kLowBits = (std::uint64_t{1} << 29) - 1;
 inline constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
 inline constexpr std::uint64_t kMargin = 8;
 
-}  // namespace short_decimal_detail
-
-inline std::optional<float> short_decimal_to_single(std::uint64_t significand,
-                                                    std::int64_t exponent) {
-  using namespace short_decimal_detail;
-  if (significand == 0 || significand > kLargestExactSignificand ||
-      exponent < -kLargestExactPower || exponent > kLargestExactPower) {
-    return std::nullopt;
-  }
-  const auto wide = static_cast<double>(significand);
-  const double estimate = exponent < 0 ? wide * kInversePowers[static_cast<std::size_t>(-exponent)]
-                                       : wide * kDoublePowers[static_cast<std::size_t>(exponent)];
+// The single of an estimate made as short_decimal_to_single makes it, or false when it lies
+// too near a halfway point between two singles to tell.
+inline bool single_of_estimate(double estimate, float& value) {
   // The value lies between 1e-22 and 2^53 x 1e22, well inside the normal singles. When the
   // estimate's low bits are more than the margin away from the half, no halfway point between
   // two singles lies within the margin of it, so the estimate and the exact conversion's double
   // go to the same single.
   const std::uint64_t low = std::bit_cast<std::uint64_t>(estimate) & kLowBits;
-  if (low + kMargin >= kHalf && low <= kHalf + kMargin) return std::nullopt;
-  return static_cast<float>(estimate);
+  if (low + kMargin >= kHalf && low <= kHalf + kMargin) return false;
+  value = static_cast<float>(estimate);
+  return true;
+}
+
+}  // namespace short_decimal_detail
+
+inline std::optional<float> short_decimal_to_single(std::uint64_t significand,
+                                                    std::int64_t exponent) {
+  float value = 0;
+  if (!short_decimal_to_single(significand, exponent, value)) return std::nullopt;
+  return value;
+}
+
+inline bool short_decimal_to_single(std::uint64_t significand, std::int64_t exponent,
+                                    float& value) {
+  using namespace short_decimal_detail;
+  if (significand == 0 || significand > kLargestExactSignificand ||
+      exponent < -kLargestExactPower || exponent > kLargestExactPower) {
+    return false;
+  }
+  const auto wide = static_cast<double>(significand);
+  const double estimate = exponent < 0 ? wide * kInversePowers[static_cast<std::size_t>(-exponent)]
+                                       : wide * kDoublePowers[static_cast<std::size_t>(exponent)];
+  return single_of_estimate(estimate, value);
 }
 
 }  // namespace tankora

@@ -35,6 +35,19 @@ bool read_plain_record_figure(LogByteSource& bytes, float& figure);
 // other shape, or not whole in the buffer, and takes nothing of it. Returns how many.
 std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures);
 
+// At the start of a record whose rest in the buffer is cut by the end of the block and is the
+// beginning of the usual shape: digits and points, and perhaps the comma after them, and then
+// perhaps the opening quote and date bytes of 20 hex and above, and perhaps the closing quote
+// as the rest's last byte, or the closing quote and CR as its last two. Reads the next block at
+// once and keeps the rest in front of it (LogByteSource::join_next_block), so that the whole
+// line can be read from the buffer. The field readers would take every byte of such a rest and
+// then ask for the next before they could end the record or fail: the number field has not
+// ended, or has ended at its comma with digits and points alone, from which no error can come;
+// the text field has not begun or not met its closing quote, or the tail step after the quote,
+// or the look for a LF after the CR, needs the byte after the rest. Any other rest is left as
+// it is.
+void join_cut_plain_line(LogByteSource& bytes);
+
 // A text field: between double quotes when the first byte after the blanks is one, otherwise
 // up to a comma, a CR (with its LF) or the end of the data. Returns its value, or puts it into
 // value (which saves a record a copy of its date).

@@ -52,6 +52,17 @@ class LogByteSource {
   // Takes the first `count` bytes of buffered(); none of them may be a 1A byte.
   void skip(std::size_t count) { position_ += count; }
 
+  // The longest rest that join_next_block() keeps in front of the next block.
+  static constexpr std::size_t kMostJoined = 64;
+  // Reads the next block now, while buffered() still holds a rest of 1 to kMostJoined bytes,
+  // and keeps that rest just in front of it, so that a line cut by the end of the block lies
+  // whole in buffered(). The read is the one next() would make once the rest is taken, raising
+  // the same error; a read that delivers nothing sets the at-end flag behind the rest. Only for
+  // a rest that reading will certainly take whole before it can finish or fail (the caller
+  // knows the rest's shape): then nothing but the moment of the read differs, and nothing can
+  // tell the two moments apart.
+  void join_next_block();
+
  private:
   // next() once the buffer holds no deliverable byte: the next block, or the end of the data.
   std::optional<std::uint8_t> next_after_buffer();
@@ -59,10 +70,14 @@ class LogByteSource {
   // never delivers a byte again, even after a put_back.
   std::nullopt_t reach_end();
 
+  // One read of the file into the block part of the buffer; returns how many bytes came.
+  std::size_t read_block();
+
   FileLayer& files_;
   FileLayer::Handle handle_;
   std::string_view path_;
-  std::array<std::uint8_t, kBlockSize> buffer_{};
+  // Blocks are read to kMostJoined on; the bytes before that hold a joined rest.
+  std::array<std::uint8_t, kMostJoined + kBlockSize> buffer_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;
   bool at_end_ = false;

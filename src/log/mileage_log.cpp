@@ -226,6 +226,16 @@ float MileageLog::read_figure() {
 
 std::size_t MileageLog::read_figures(std::span<float> figures) {
   if (figures.empty()) return 0;
+  Open& open = reading();
+  try {
+    // A line cut by the end of the block is joined to the next block first, where its shape
+    // allows, and then read with the lines after it.
+    join_cut_plain_line(open.bytes);
+    if (const std::size_t read = read_buffered_plain_lines(open.bytes, figures)) return read;
+  } catch (...) {
+    close();
+    throw;
+  }
   figures[0] = read_figure();
   return 1 + read_buffered_plain_lines(reading().bytes, figures.subspan(1));
 }

@@ -44,7 +44,10 @@ class MileageLog {
   // file. Returns how many (at least one for a non-empty span). The caller tests for the end
   // of the file before each call, as before each read_figure; between the records read here
   // that test would have given false and read nothing, and no error could have come, so a pass
-  // that handles the figures one by one sees what it saw with read_figure.
+  // that handles the figures one by one sees what it saw with read_figure. A first record cut
+  // by the end of the block may have the next block read before its bytes are taken, where
+  // read_figure would certainly read it before ending the record or failing: the same read,
+  // with the same error, before anything of the record is handled.
   std::size_t read_figures(std::span<float> figures);
   // Releases the file opened for reading; nothing happens when none is open.
   void close();

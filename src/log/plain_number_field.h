@@ -72,7 +72,7 @@ inline int leading_digits(std::uint64_t word) {
   return std::countr_zero(marks) / 8;
 }
 
-// The number written by the first `count` bytes of the word, all digits, count 0 to 7. They are
+// The number written by the first `count` bytes of the word, all digits, count 0 to 8. They are
 // moved to the top of the word, behind zeros that stand for leading zero digits, and combined
 // in pairs of digits and then in pairs of those.
 inline std::uint64_t digits_value(std::uint64_t word, int count) {
@@ -117,6 +117,27 @@ inline std::size_t word_field(const std::uint8_t* at, std::uint64_t& significand
   return static_cast<std::size_t>(whole + fraction) + 2;
 }
 
+// The value of significand x 10^-decimals, negative or not, as the number reading gives it for
+// the digits of a plain field. False for a value beyond the double range, which 18 digits or
+// fewer never reach; the general reader reports it should it be met.
+[[gnu::always_inline]] inline bool plain_value(std::uint64_t significand, std::ptrdiff_t decimals,
+                                               bool negative, float& value) {
+  value = 0;
+  // No digit at all ("", "-", "."), or only zeros: the number reading gives 0.
+  if (significand == 0) return true;
+  float magnitude = 0;
+  if (!short_decimal_to_single(significand, -decimals, magnitude)) [[unlikely]] {
+    const SingleConversion converted = decimal_to_single_exact(significand, -decimals);
+    if (converted.overflow) return false;
+    magnitude = converted.value;
+    // Only a value this far below the singles becomes 0, and a zero keeps no sign, as in the
+    // number reading. The short conversion never gives one.
+    if (magnitude == 0) return true;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace plain_number_detail
 
 [[gnu::always_inline]] inline std::size_t read_plain_number_field(std::span<const std::uint8_t> bytes,
@@ -153,17 +174,7 @@ inline std::size_t word_field(const std::uint8_t* at, std::uint64_t& significand
   }
 
   float value = 0;
-  // No digit at all ("", "-", "."), or only zeros: the number reading gives 0.
-  if (significand != 0) {
-    const std::optional<float> quick = short_decimal_to_single(significand, -decimals);
-    const SingleConversion converted =
-        quick ? SingleConversion{*quick, false} : decimal_to_single_exact(significand, -decimals);
-    // Never met with 18 digits or fewer; the general reader reports it should it be.
-    if (converted.overflow) return 0;
-    value = negative ? -converted.value : converted.value;
-    // A zero keeps no sign, as in the number reading.
-    if (value == 0) value = 0;
-  }
+  if (!plain_number_detail::plain_value(significand, decimals, negative, value)) return 0;
   reading.value = value;
   reading.end = static_cast<std::size_t>(at - start);
   reading.status = NumberStatus::kOk;

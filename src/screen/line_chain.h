@@ -16,6 +16,12 @@ class Surface;
 // column and stored when the chain leaves it; every other segment goes to draw_line at once.
 // Errors are draw_line's, raised at the same segment; pooled pixels are stored on the way out,
 // so the picture and the last point are the same when an error ends the chain early.
+//
+// Most segments of a long trend line end inside the pool of their column: they set no pixel
+// the pool does not hold. The chain keeps a box of world points known to map into the pool (a
+// stretch of the column's world x and the world y of the points pooled so far) and takes such
+// a segment's end with four comparisons and no mapping. The surface's mode, viewport and
+// window must stay as they are while the chain is drawn.
 class LineChain {
  public:
   // The chain starts at start, in the coordinates draw_line takes (world ones while a window is
@@ -26,13 +32,37 @@ class LineChain {
   LineChain& operator=(const LineChain&) = delete;
 
   // The line from the chain's end to next; next becomes the end.
-  void line_to(SinglePoint next);
+  void line_to(SinglePoint next) {
+    // A point between two points that map into the pool maps there too: the mapping of each
+    // coordinate never turns back, and the box's points lie too near the pool for a coordinate
+    // to wrap. Its line from the chain's end, which is in the pool, keeps to the pool.
+    if (pooling_ && next.x >= box_.x_lo && next.x <= box_.x_hi && next.y >= box_.y_lo &&
+        next.y <= box_.y_hi) {
+      before_end_ = end_;
+      end_ = next;
+      end_mapped_ = false;
+      return;
+    }
+    line_to_mapped(next);
+  }
   // Stores the pooled pixels and leaves the surface's last point as draw_line would; the
   // destructor does it for a chain ended by an error.
   void finish();
 
  private:
+  // World x and y ranges whose points all map into the pool.
+  struct Box {
+    float x_lo = 0;
+    float x_hi = 0;
+    float y_lo = 0;
+    float y_hi = 0;
+  };
+
+  void line_to_mapped(SinglePoint next);
   PixelPoint pixel_of(SinglePoint point) const;
+  // The largest world x from inside on that maps to the same pixel column as inside, at y,
+  // within two columns' width of it; inside itself when none is found.
+  float column_end(float inside, float y) const;
   void store_pool();
 
   Surface& surface_;
@@ -50,6 +80,8 @@ class LineChain {
   std::int16_t pool_x_ = 0;
   std::int16_t pool_lo_ = 0;
   std::int16_t pool_hi_ = 0;
+  // Valid while pooling_.
+  Box box_;
 };
 
 }  // namespace tankora

@@ -165,5 +165,48 @@ TEST(MileageBatchReadTest, EndsAndFaultsComeAtTheSameRecord) {
   }
 }
 
+// The block's end cuts a line at every place in turn: a line cut within its figure, after its
+// comma, inside its date or in its line end has the next block read before its bytes are taken,
+// with the same reads and the same errors, whether the file goes on, ends at the cut or has the
+// end mark there, and when the read of the next block fails.
+TEST(MileageBatchReadTest, LinesCutByTheBlockAtEveryPlaceReadAlike) {
+  std::string lines;
+  for (int i = 0; i < 40; ++i) {
+    lines += (i % 3 == 0 ? "31.5" : std::to_string(20 + i % 17) + ".27273") + ",\"12-21-1998\"\r\n";
+  }
+  for (std::size_t pad = 0; pad < 24; ++pad) {
+    // A first line of its own length moves the cut through the lines after it.
+    const std::string bytes = "29.5,\"" + std::string(pad, 'x') + "\"\r\n" + lines;
+    SCOPED_TRACE(::testing::Message() << pad << " bytes of padding");
+    for (const std::string& cut : {bytes, bytes.substr(0, 512), bytes.substr(0, 512) + "\x1a" +
+                                   bytes.substr(512)}) {
+      expect_same_passes(cut);
+    }
+    TempWorkingDir dir;
+    dir.write("mileage.dat", bytes);
+    FaultFileLayer one_by_one_files;
+    FaultFileLayer batch_files;
+    one_by_one_files.fail(FileOperation::kRead, EIO, 1);
+    batch_files.fail(FileOperation::kRead, EIO, 1);
+    const Pass batched = read_pass(batch_files, 64);
+    EXPECT_EQ(batched, read_pass(one_by_one_files, 0));
+    EXPECT_NE(batched.ending, "end");
+  }
+
+  // Records with no line ends: a rest that holds a whole record and the start of the next is
+  // not joined, since that record is handled before the next block is read, and an error of the
+  // caller's own there comes before the read.
+  std::string unended;
+  for (int i = 0; i < 100; ++i) unended += "27,\"x\",";
+  TempWorkingDir dir;
+  dir.write("mileage.dat", unended);
+  for (std::size_t stop_after = 70; stop_after < 76; ++stop_after) {
+    SCOPED_TRACE(stop_after);
+    FaultFileLayer one_by_one_files;
+    FaultFileLayer batch_files;
+    EXPECT_EQ(read_pass(batch_files, 64, stop_after), read_pass(one_by_one_files, 0, stop_after));
+  }
+}
+
 }  // namespace
 }  // namespace tankora

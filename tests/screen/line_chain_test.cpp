@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <vector>
@@ -113,6 +114,103 @@ TEST(LineChainTest, ChainsThatComeBackToAColumnAreBitIdentical) {
       const Surface base = trend_surface(window);
       expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
     }
+  }
+}
+
+// The pixel of a world x (across) or y, and the last float from `from` in one direction that
+// still maps to the same pixel, found from the pixel's half-way point worked backwards and
+// stepped to one float at a time.
+struct Edges {
+  const WorldWindow& window;
+  std::int16_t pixel(float value, bool across) const {
+    return across ? window.to_pixel(SinglePoint{value, 60}).x
+                  : window.to_pixel(SinglePoint{10, value}).y;
+  }
+  float last(float from, bool across, bool upwards) const {
+    const std::int16_t target = pixel(from, across);
+    // World y grows upwards: the next row up in the world is the one above on the screen.
+    const double side = upwards ? 0.5 : -0.5;
+    const double half = across ? window.x_min() + (target + side) / window.scale_x()
+                               : window.y_max() - (target - side) / window.scale_y();
+    const float outwards = upwards ? 1e9F : -1e9F;
+    float at = static_cast<float>(half);
+    while (pixel(at, across) != target) at = std::nextafter(at, -outwards);
+    while (pixel(std::nextafter(at, outwards), across) == target) at = std::nextafter(at, outwards);
+    return at;
+  }
+};
+
+// Points a few floats either side of where one column or row gives way to the next: the chain
+// takes points inside the range of those pooled so far without mapping them, and must not take
+// one that maps a column or a row further.
+TEST(LineChainTest, PointsAtTheEdgesOfColumnsAndRowsAreBitIdentical) {
+  const Surface base = trend_surface();
+  const Edges edges{*base.world_window()};
+  std::mt19937 random(2099);
+  std::uniform_int_distribution<int> ulps(-3, 3);
+  const auto near = [&](float value) {
+    for (int step = ulps(random); step != 0; step += step > 0 ? -1 : 1) {
+      value = std::nextafter(value, step > 0 ? 1e9F : -1e9F);
+    }
+    return value;
+  };
+  for (int chain = 0; chain < 50; ++chain) {
+    std::vector<SinglePoint> points;
+    float x = 100 + static_cast<float>(chain);
+    for (int column = 0; column < 6; ++column) {
+      const float x_edge = edges.last(x, true, true);
+      const float y_low = edges.last(40 + static_cast<float>(column), false, true);
+      const float y_high = edges.last(y_low + 3, false, true);
+      for (int i = 0; i < 40; ++i) {
+        points.push_back({near(x_edge), near(i % 2 == 0 ? y_low : y_high)});
+      }
+      x = std::nextafter(x_edge, 1e9F);
+    }
+    expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
+  }
+}
+
+// One float past the points pooled in a column, to the right, to the left, above or below: the
+// segment to it sets pixels of another column or row, which the lines after it do not cover.
+TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
+  const Surface base = trend_surface();
+  const Edges edges{*base.world_window()};
+  // World x of column 200 and y of rows around 100, at their edges.
+  const float x_start = edges.last(200, true, false);
+  const float x_end = edges.last(200, true, true);
+  const float y_top = edges.last(50, false, true);      // the top row's highest y
+  const float y_bottom = edges.last(40, false, false);  // the bottom row's lowest y
+  const float x_middle = (x_start + x_end) / 2;
+  const float y_middle = (y_top + y_bottom) / 2;
+  const auto past = [](float value, bool upwards) {
+    return std::nextafter(value, upwards ? 1e9F : -1e9F);
+  };
+  // Past the column's sides the point's own pixel is drawn by the level line after it, but the
+  // pixels of the segment to it are not. Past its top or bottom the segment to it stays in the
+  // column, so the chain goes back into the pool and leaves from there: the point's pixel then
+  // shows only if the pool took it in.
+  const SinglePoint middle{x_middle, y_middle};
+  struct Case {
+    const char* what;
+    SinglePoint past_point;
+    bool back_to_middle;
+  };
+  const Case cases[] = {
+      {"right", {past(x_end, true), y_top}, false},
+      {"left", {past(x_start, false), y_top}, false},
+      {"above", {x_middle, past(y_top, true)}, true},
+      {"below", {x_middle, past(y_bottom, false)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The pool: the column from the top row to the bottom one, its x from edge to edge, the
+    // chain's end in the middle; then the point past it.
+    std::vector<SinglePoint> points = {{x_start, y_top}, {x_end, y_bottom}, {x_middle, y_top},
+                                       {x_start, y_bottom}, middle, c.past_point};
+    const SinglePoint leaving = c.back_to_middle ? middle : c.past_point;
+    if (c.back_to_middle) points.push_back(middle);
+    points.push_back({leaving.x + 100, leaving.y});
+    expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
   }
 }
 
