@@ -1,5 +1,6 @@
 # Helpers for end-to-end tests that run the program in a real terminal emulator under Xvfb.
-# Source this file after setting `tankora` and `build` (absolute paths), then:
+# Source this file after setting `tankora` and `build` (absolute paths) and `keep` (where the
+# pictures of a failed check are kept), then:
 #
 #   xvfb_start                     an X server of its own; sets DISPLAY
 #   terminal_start NAME COMMAND... start a terminal emulator (COMMAND, which must name its window
