@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Reduces a screenshot of the window to the 640 x 200 picture it shows, or compares two pictures.
 
-  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm
+  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP]
       SHOT.xwd is the window's drawing area as xwd writes it (true colour, 24 or 32 bits a
       pixel; the pixel values are read through the colour masks, not the colour map). The picture must be enlarged by
-      exactly SX x SY and centred, every SX x SY block one flat colour, black or white, and all
-      around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
+      exactly SX x SY and centred (or have its top left pixel at LEFT, TOP), every SX x SY block
+      one flat colour, black or white, and all around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
       with the first faults on standard error, when the screenshot is not such a picture.
 
   window_reduce_screenshot.py compare GOT.pbm WANT.pbm
@@ -78,13 +78,14 @@ def read_xwd(path):
     return width, height, bytes(rgb)
 
 
-def reduce(shot, sx, sy, out):
-    width, height, pixels = read_xwd(shot)
+def reduce_pixels(width, height, pixels, sx, sy, at=None):
+    """The 640 x 200 picture (PBM rows, 1 = lit) that packed RGB pixels show enlarged SX x SY,
+    centred or with its top left at AT; or None and the first faults."""
     pic_w, pic_h = WIDTH * sx, HEIGHT * sy
-    if width < pic_w or height < pic_h:
-        print(f"screenshot {width} x {height} is smaller than {pic_w} x {pic_h}", file=sys.stderr)
-        return 1
-    left, top = (width - pic_w) // 2, (height - pic_h) // 2
+    left, top = at if at else ((width - pic_w) // 2, (height - pic_h) // 2)
+    if left < 0 or top < 0 or left + pic_w > width or top + pic_h > height:
+        return None, [f"a picture of {pic_w} x {pic_h} at ({left}, {top}) does not lie within "
+                      f"the {width} x {height} shown"]
     faults = []
 
     def pixel(x, y):
@@ -122,11 +123,23 @@ def reduce(shot, sx, sy, out):
         if len(faults) > 10:
             break
     if faults:
-        for fault in faults[:10]:
+        return None, faults[:10]
+    return bytes(bits), []
+
+
+def write_pbm(path, bits):
+    with open(path, "wb") as f:
+        f.write(b"P4\n640 200\n" + bits)
+
+
+def reduce(shot, sx, sy, out, at=None):
+    width, height, pixels = read_xwd(shot)
+    bits, faults = reduce_pixels(width, height, pixels, sx, sy, at)
+    if bits is None:
+        for fault in faults:
             print(fault, file=sys.stderr)
         return 1
-    with open(out, "wb") as f:
-        f.write(b"P4\n640 200\n" + bytes(bits))
+    write_pbm(out, bits)
     return 0
 
 
@@ -138,7 +151,11 @@ def read_pbm(path):
 
 
 def compare(got_path, want_path):
-    got, want = read_pbm(got_path), read_pbm(want_path)
+    return compare_bits(read_pbm(got_path), read_pbm(want_path))
+
+
+def compare_bits(got, want):
+    """0 when both pictures are equal; else 1, with where they differ on standard error."""
     if got == want:
         return 0
 
@@ -164,8 +181,9 @@ def compare(got_path, want_path):
 
 
 def main(argv):
-    if len(argv) == 6 and argv[1] == "reduce":
-        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5])
+    if len(argv) in (6, 8) and argv[1] == "reduce":
+        at = (int(argv[6]), int(argv[7])) if len(argv) == 8 else None
+        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at)
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     print(__doc__, file=sys.stderr)

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tankora {
@@ -90,11 +91,31 @@ std::string kitty_full_image(const PictureBits& bits, PictureFactors factors, in
 
 std::string kitty_replace_rect(const PictureBits& bits, PictureFactors factors, int id,
                                PictureRect rect) {
-  const std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2,i=" + std::to_string(id) +
-                           ",x=" + std::to_string(rect.x) + ",y=" + std::to_string(rect.y) +
-                           ",s=" + std::to_string(rect.width) + ",v=" +
-                           std::to_string(rect.height);
-  return command(keys, zlib_compressed(rgb_pixels(bits, factors, rect)));
+  // Each edit goes in a command of one chunk: kitty 0.26 (Debian 12's) takes a frame edit whose
+  // data comes in several chunks without showing it. A rectangle too large for one chunk goes
+  // as bands of whole rows, each of as many rows as fit.
+  std::string out;
+  const int end = rect.y + rect.height;
+  int rows = rect.height;
+  for (int y = rect.y; y < end;) {
+    rows = std::min(rows, end - y);
+    const PictureRect band{rect.x, y, rect.width, rows};
+    const std::string payload = zlib_compressed(rgb_pixels(bits, factors, band));
+    const std::size_t encoded = (payload.size() + 2) / 3 * 4;
+    if (encoded > kChunk && rows > 1) {
+      // Fewer rows, in proportion with room to spare, since rows compress unevenly.
+      const auto fitting = static_cast<std::size_t>(rows) * kChunk * 3 / 4 / encoded;
+      rows = std::clamp(static_cast<int>(fitting), 1, rows - 1);
+      continue;
+    }
+    const std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2,i=" + std::to_string(id) +
+                             ",x=" + std::to_string(band.x) + ",y=" + std::to_string(band.y) +
+                             ",s=" + std::to_string(band.width) + ",v=" +
+                             std::to_string(band.height);
+    out += command(keys, payload);
+    y += rows;
+  }
+  return out;
 }
 
 std::string kitty_delete_image(int id) {

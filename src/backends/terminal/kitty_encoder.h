@@ -15,7 +15,7 @@ namespace tankora {
 std::string kitty_full_image(const PictureBits& bits, PictureFactors factors, int id,
                              int offset_x, int offset_y);
 // Replaces one rectangle of image `id` in place (its first frame), which the terminal shows at
-// once wherever the image is placed.
+// once wherever the image is placed: one command of one chunk for each band of rows.
 std::string kitty_replace_rect(const PictureBits& bits, PictureFactors factors, int id,
                                PictureRect rect);
 // Deletes image `id` and its placements.

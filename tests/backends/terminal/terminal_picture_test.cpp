@@ -308,6 +308,71 @@ TEST(KittyImage, DecodesToTheEnlargedSurfaceAndEditsInPlace) {
   EXPECT_EQ(writer.write(bits_of(after)), "");
 }
 
+// A kitty terminal as shipped in Debian 12 takes a frame edit sent in chunks without showing it,
+// so a large change must come as edits of one chunk each that together give the new picture.
+TEST(KittyImage, ALargeChangeGoesAsEditsOfOneChunkEach) {
+  struct Case {
+    const char* name;
+    PictureFactors factors;
+    int rows;  // surface rows changed, from the top; every byte of them differs
+  };
+  const Case cases[] = {
+      {"a whole new screen at 2 x 5", {2, 5}, 200},
+      {"a band of noise at 2 x 5", {2, 5}, 30},
+      {"a whole new screen at 1 x 2", {1, 2}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Surface before = sample_surface();
+    Surface after = before;
+    // Noise compresses worst of all pictures the program can draw.
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < c.rows; ++y) {
+      for (int b = 0; b < Surface::kRowBytes; ++b) {
+        noise = noise * 1103515245u + 12345u;
+        after.row_bytes(y)[b] = static_cast<std::uint8_t>(~before.row_bytes(y)[b] ^ ((noise >> 24) & 0x7E));
+      }
+    }
+    after.mark_changed();
+    PicturePlace place;
+    place.factors = c.factors;
+    PictureWriter writer(PictureProtocol::kKitty, place, PixelSize{16, 40});
+    const std::string first = writer.write(bits_of(before));
+    const int width = 640 * c.factors.x, height = 200 * c.factors.y;
+    std::string image = inflated(kitty_commands(first).back().data,
+                                 static_cast<std::size_t>(width * height * 3));
+
+    const std::string edit = writer.write(bits_of(after));
+    const auto edits = kitty_commands(edit);
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(edit.find("m=1"), std::string::npos) << "an edit sent in several chunks";
+    int next_row = 0;
+    for (const KittyCommand& e : edits) {
+      ASSERT_EQ(e.keys.at("a"), "f");
+      const int ex = std::stoi(e.keys.at("x")), ey = std::stoi(e.keys.at("y"));
+      const int ew = std::stoi(e.keys.at("s")), eh = std::stoi(e.keys.at("v"));
+      EXPECT_EQ(ey, next_row) << "bands out of order or overlapping";
+      next_row = ey + eh;
+      const std::string patch = inflated(e.data, static_cast<std::size_t>(ew * eh * 3));
+      for (int y = 0; y < eh; ++y) {
+        image.replace(static_cast<std::size_t>(((ey + y) * width + ex) * 3),
+                      static_cast<std::size_t>(ew * 3), patch,
+                      static_cast<std::size_t>(y * ew * 3), static_cast<std::size_t>(ew * 3));
+      }
+    }
+    EXPECT_EQ(next_row, c.rows * c.factors.y);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool on = (after.row_bytes(y / c.factors.y)[x / 8 / c.factors.x] >>
+                         (7 - x / c.factors.x % 8)) & 1;
+        if (image[static_cast<std::size_t>((y * width + x) * 3)] != (on ? '\xff' : '\0')) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(SixelBand, ATypedCharacterSendsWholeCellsAroundIt) {
   const Surface before = sample_surface();
   PicturePlace place;

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The terminal's picture mode by sixel, end to end: the real program runs in xterm as a VT340
+# under Xvfb and is typed at with xdotool; a screenshot of the terminal, reduced by the factors,
+# must equal bit for bit the picture tankora_render draws for the same keys.
+#
+# xterm as shipped draws sixel images of at most 1000 x 1000 pixels, so in 80 x 25 cells of
+# 12 x 24 the picture stands 1 x 2, cell-aligned in the rows above the last.
+#
+# Arguments: the program, the build directory (which holds tankora_render).
+set -uo pipefail
+
+tankora=${1:?usage: xterm_sixel_test.sh PROGRAM BUILD_DIR}
+build=${2:?usage: xterm_sixel_test.sh PROGRAM BUILD_DIR}
+case "$tankora" in /*) ;; *) tankora="$PWD/$tankora" ;; esac
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
+keep="$build/e2e-xterm-sixel"
+
+source "$(dirname "$0")/terminal_picture_lib.sh"
+command -v xterm >/dev/null 2>&1 || unavailable "xterm is not installed"
+fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || unavailable "DejaVu Sans Mono is not installed"
+
+xvfb_start
+# No border, no scroll bar: the window is the text area.
+picture_road sixel 1 2 tankora-xterm \
+  xterm -ti vt340 -fa 'DejaVu Sans Mono' -fs 14 -geometry 80x25 -b 0 -bw 0 +sb \
+    -T tankora-xterm -e python3 "$RUN_PROGRAM" NOTES "$tankora" --display=picture
+finish
