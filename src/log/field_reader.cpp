@@ -234,7 +234,7 @@ bool read_plain_line(std::span<const std::uint8_t> buffered, std::size_t start,
 std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures) {
   static_assert(LogByteSource::kMostJoined + LogByteSource::kBlockSize <= 0xFFFF,
                 "line ends are kept as 16-bit offsets");
-  // Lines as the appends write them first, each found from the comma of its figure; then, from
+  // Lines as the appends write them first, each found from the end of its figure; then, from
   // the first line of another shape or near the end of the buffer, the line ends are found for
   // all the rest at once, so that those lines too are read independently of one another.
   // Either way each line is the own shape's or is taken apart as a plain one.
