@@ -190,13 +190,9 @@ inline std::size_t read_own_lines(std::span<const std::uint8_t> bytes, std::span
       // comma in its place before the date.
       const FigureBytes head =
           figure_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)));
-      const auto length =
-          static_cast<unsigned>(std::countr_zero(~head.digits_or_points | 0x10000U));
+      const auto length = static_cast<unsigned>(std::countr_zero(~head.digits_or_points));
       if (length - 1 >= kMostFigureBytes ||
-          // The bytes before the first that is neither a digit nor a point.
-          !read_figure(line, length,
-                       head.points & head.digits_or_points & ~(head.digits_or_points + 1),
-                       figures[count])) {
+          !read_figure(line, length, head.points & ((1U << length) - 1), figures[count])) {
         break;
       }
       at += length + kAfterFigure;
