@@ -101,10 +101,17 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
   FigureBatch figures;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
+    // Tested once for the batch: a sum that overflows stays infinite, the figures being
+    // finite, and nothing between its record and the batch's end could show the difference.
+    float sum = summary.sum;
+    float count = summary.count;
     for (std::size_t i = 0; i < read; ++i) {
-      summary.sum = add_singles(summary.sum, figures[i]);
-      summary.count = add_singles(summary.count, 1);
+      sum += figures[i];
+      count += 1;
     }
+    if (!std::isfinite(sum) || !std::isfinite(count)) RaiseError(ErrorCode::kOverflow);
+    summary.sum = sum;
+    summary.count = count;
   }
   log.close();
   summary.average = divide_single(summary.sum, summary.count);

@@ -234,24 +234,29 @@ bool read_plain_line(std::span<const std::uint8_t> buffered, std::size_t start,
 std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures) {
   static_assert(LogByteSource::kMostJoined + LogByteSource::kBlockSize <= 0xFFFF,
                 "line ends are kept as 16-bit offsets");
-  const std::span<const std::uint8_t> buffered = bytes.buffered();
-  LineFeeds line_feeds;
-  const std::size_t lines = std::min(find_line_feeds(buffered, line_feeds), figures.size());
-  // Where each line starts is known before any is read, so the lines are read independently of
-  // one another, not each after the one before has been measured. Lines as the appends write
-  // them are recognised by their fixed shape; the other plain ones are taken apart.
+  // Lines as the appends write them first, each found from the end of its figure; then, from
+  // the first line of another shape or near the end of the buffer, the line ends are found for
+  // all the rest at once, so that those lines too are read independently of one another.
+  // Either way each line is the own shape's or is taken apart as a plain one.
   std::size_t start = 0;
+  const std::size_t own = read_own_lines(bytes.buffered(), figures, start);
+  bytes.skip(start);
+  const std::span<const std::uint8_t> buffered = bytes.buffered();
+  const std::span<float> rest = figures.subspan(own);
+  LineFeeds line_feeds;
+  const std::size_t lines = std::min(find_line_feeds(buffered, line_feeds), rest.size());
+  start = 0;
   std::size_t count = 0;
   for (; count < lines; ++count) {
     const std::size_t line_feed = line_feeds[count];
-    if (!read_own_line_figure(buffered.data() + start, line_feed - start, figures[count]) &&
-        !read_plain_line(buffered, start, line_feed, figures[count])) {
+    if (!read_own_line_figure(buffered.data() + start, line_feed - start, rest[count]) &&
+        !read_plain_line(buffered, start, line_feed, rest[count])) {
       break;
     }
     start = line_feed + 1;
   }
   bytes.skip(start);
-  return count;
+  return own + count;
 }
 
 void join_cut_plain_line(LogByteSource& bytes) {

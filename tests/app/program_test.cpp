@@ -401,6 +401,26 @@ TEST_F(ProgramTest, DataMarkBeforeTheFirstRecordMakesTheAverageOverflow) {
   EXPECT_NE(row_starting_with(s, "Overflow in module TANKORA  at address 1000:0050"), 0);
 }
 
+// The first pass's sum overflows at one record and further records follow it, in the same
+// buffer or blocks later: the report comes from that pass, and the log keeps the new record.
+TEST_F(ProgramTest, SumThatOverflowsInTheFirstPassIsReported) {
+  const std::string ordinary = "20,\"01-01-2026\"\r\n";
+  const std::string huge = "3E38,\"01-01-2026\"\r\n";
+  std::string many_first;
+  for (int i = 0; i < 100; ++i) many_first += ordinary;
+  for (const std::string& before : {std::string(), many_first}) {
+    SCOPED_TRACE(before.size());
+    host = HeadlessHost();
+    std::string log = before + huge + huge;
+    for (int i = 0; i < 50; ++i) log += ordinary;
+    dir.write(kLog, log);
+    keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+    const Surface s = screen();
+    EXPECT_NE(row_starting_with(s, "Overflow in module TANKORA  at address 1000:0050"), 0);
+    EXPECT_EQ(dir.read(kLog), log + "30," + kToday);
+  }
+}
+
 TEST_F(ProgramTest, CtrlCAtTheMilesPromptIsTheBreakEnd) {
   for (const char* break_key : {"ctrl+c", "ctrlbreak"}) {
     SCOPED_TRACE(break_key);

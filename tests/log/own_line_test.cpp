@@ -125,5 +125,62 @@ TEST(OwnLineTest, AnyByteAtAnyPlaceIsJudgedByTheShape) {
   }
 }
 
+// Lines found one after another by their figures' ends: the same lines taken, with the same
+// figures, as when each line is found by its LF and judged alone; the run stops at the first
+// line of another shape, when the next line might not be whole in the bytes, or when the
+// figures are full.
+TEST(OwnLineTest, RunsOfLinesFoundByTheirFiguresReadAsLinesFoundByTheirEnds) {
+  std::mt19937 random(2112);
+  const std::vector<std::string> others = {"27.5,\"12-21-1998\" \r\n", " 27.5,\"12-21-1998\"\r\n",
+                                           "123456789,\"12-21-1998\"\r\n", "1.2.3,\"12-21-1998\"\r\n",
+                                           "27.5,\"12-21-199\"\r\n", "27.5,\"12/21/1998\"\r\n",
+                                           ",\"12-21-1998\"\r\n", "27.5\x1a,\"12-21-1998\"\r\n"};
+  for (int sample = 0; sample < 2000; ++sample) {
+    std::string text;
+    const int lines = std::uniform_int_distribution<int>(0, 12)(random);
+    for (int i = 0; i < lines; ++i) {
+      if (std::uniform_int_distribution<int>(0, 15)(random) == 0) {
+        text += others[std::uniform_int_distribution<std::size_t>(0, others.size() - 1)(random)];
+      } else {
+        const int length = std::uniform_int_distribution<int>(1, 8)(random);
+        text += random_figure(random, length, std::uniform_int_distribution<int>(0, 1)(random) == 1) +
+                ",\"03-05-2001\"\r\n";
+      }
+    }
+    // A cut line at the end, as the buffer's end cuts one.
+    text += std::string("31.41592,\"12-21-1998\"\r\n")
+                .substr(0, std::uniform_int_distribution<std::size_t>(0, 22)(random));
+    const std::size_t room = std::uniform_int_distribution<std::size_t>(0, 14)(random);
+    SCOPED_TRACE(::testing::PrintToString(text) + " room " + std::to_string(room));
+
+    // Each line found by its LF and judged alone, while the next could be whole in the text.
+    std::vector<float> expected;
+    std::size_t expected_taken = 0;
+    while (expected.size() < room && text.size() - expected_taken >= 23) {
+      const std::size_t line_feed = text.find('\n', expected_taken);
+      if (line_feed == std::string::npos) break;
+      const std::string line = text.substr(expected_taken, line_feed + 1 - expected_taken);
+      float figure = -1;
+      if (!read_line(line, figure)) break;
+      expected.push_back(figure);
+      expected_taken = line_feed + 1;
+    }
+
+    std::vector<std::uint8_t> buffer(text.begin(), text.end());
+    std::vector<float> figures(room, -1);
+    std::size_t taken = 99;
+    const std::size_t count = read_own_lines(
+        std::span<const std::uint8_t>(buffer.data(), buffer.size()), figures, taken);
+#if defined(__SSE2__)
+    ASSERT_EQ(count, expected.size());
+    ASSERT_EQ(taken, expected_taken);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(bits(figures[i]), bits(expected[i])) << i;
+#else
+    ASSERT_EQ(count, 0U);
+    ASSERT_EQ(taken, 0U);
+#endif
+  }
+}
+
 }  // namespace
 }  // namespace tankora
