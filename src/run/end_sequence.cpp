@@ -47,11 +47,18 @@ void Teletype::line_feed() {
 
 namespace {
 
+// strerror_r comes in two forms: the GNU C library's returns the text, the POSIX one (other C
+// libraries, the browser build's among them) fills the buffer and returns 0.
+[[maybe_unused]] const char* words_of(const char* text, const char*) { return text; }
+[[maybe_unused]] const char* words_of(int result, const char* buffer) {
+  return result == 0 ? buffer : "Unknown error";
+}
+
 // The message catalogue's texts depend on no locale; the system's words are taken as the C
 // library gives them.
 std::string system_words(int os_error) {
-  char buffer[256];
-  return ::strerror_r(os_error, buffer, sizeof buffer);
+  char buffer[256] = "";
+  return words_of(::strerror_r(os_error, buffer, sizeof buffer), buffer);
 }
 
 int exit_status(const RunEnd& end) {
