@@ -50,11 +50,13 @@ CellPixels CellMatcher::pixels_of(const Glyph& glyph) {
   return m;
 }
 
-CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots) : dots_(dots) {
+CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots, GlyphCodes which)
+    : dots_(dots) {
   const std::vector<std::uint8_t> codes = codes_by_preference();
   // Plain glyphs win over the cursor forms of other glyphs with the same pixels.
   for (CellStyle style : {CellStyle::kPlain, CellStyle::kReverse, CellStyle::kUnderline}) {
     for (std::uint8_t code : codes) {
+      if (which == GlyphCodes::kAsciiOnly && (code < 32 || code > 126)) continue;
       CellPixels pixels = pixels_of(glyph_of(code));
       if (style == CellStyle::kReverse) pixels = ~pixels;
       if (style == CellStyle::kUnderline) pixels ^= kLowerHalf;
@@ -62,13 +64,13 @@ CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots) 
       // An ASCII glyph of whole pixel rows only (the underscore) is as much a line as a
       // character; the program draws lines far more often than it prints one, so lines win.
       if (symbol > U' ' && symbol < 0x80 && style == CellStyle::kPlain && whole_rows(pixels)) continue;
-      glyphs_.try_emplace(pixels, Cell{symbol, style});
+      glyphs_.insert(pixels, Cell{symbol, style});
     }
   }
 }
 
 ShapedCell CellMatcher::shaped(CellPixels pixels) const {
-  if (auto found = glyphs_.find(pixels); found != glyphs_.end()) return {found->second};
+  if (const std::optional<Cell> found = glyphs_.find(pixels)) return {*found};
   if (auto found = nearest_.find(pixels); found != nearest_.end()) return found->second;
   const ShapedCell cell = shape_cell(pixels, dots_);
   if (nearest_.size() >= kNearestCacheLimit) nearest_.clear();

@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <variant>
+
 #include "backends/terminal/terminal_probe.h"
 #include "backends/terminal/terminal_session.h"
 #include "core/run_end.h"
@@ -45,21 +47,33 @@ DotStyle dot_style_for_terminal() {
 
 }  // namespace
 
-std::unique_ptr<Host> make_terminal_host(TerminalDisplay display) {
+TerminalAttempt make_terminal_host(TerminalDisplay display) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return {};
   if (!::isatty(fd)) {
     ::close(fd);
-    return nullptr;
+    return {};
   }
-  return std::make_unique<TerminalHost>(fd, display);
+  const char* term = std::getenv("TERM");
+  auto controls = controls_for_terminal(term ? std::optional<std::string_view>(term) : std::nullopt,
+                                        line_set_for_locale());
+  if (auto* unfit = std::get_if<TerminalUnfit>(&controls)) {
+    ::close(fd);
+    return {nullptr, unfit->why};
+  }
+  return {std::make_unique<TerminalHost>(fd, display, std::get<TerminalControls>(std::move(controls))),
+          {}};
 }
 
-TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display)
+TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display, TerminalControls controls)
     : fd_(tty_fd),
-      modes_(TtyModes::capture(tty_fd)),
+      controls_(std::move(controls)),
+      modes_(TtyModes::capture(tty_fd, controls_.enter, controls_.leave)),
       decoder_(code_of),
-      matcher_(glyph, unicode_of, dot_style_for_terminal()),
+      matcher_(glyph, unicode_of,
+               controls_.lines == LineSet::kUnicode ? dot_style_for_terminal() : DotStyle::kQuadrants,
+               controls_.lines == LineSet::kUnicode ? GlyphCodes::kAll : GlyphCodes::kAsciiOnly),
+      writer_(controls_),
       display_(display) {}
 
 TerminalHost::~TerminalHost() {
@@ -109,7 +123,7 @@ void TerminalHost::show() {
     if (notice_shown_ && !redraw) return;  // keys are held; the notice stays as it is
     // Broken into lines as wide as the terminal, at blanks where a word fits, so that even a
     // very narrow one shows all of it.
-    std::string notice = "\x1b[m\x1b[2J";
+    std::string notice = controls_.clear;
     const auto width = static_cast<std::size_t>(columns_);
     std::string_view rest = kNotice;
     for (int line = 1; !rest.empty() && line <= rows_; ++line) {
@@ -118,7 +132,7 @@ void TerminalHost::show() {
         const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
         if (blank != std::string_view::npos && blank > 0) take = blank;
       }
-      notice += "\x1b[" + std::to_string(line) + ";1H";
+      notice += controls_.move(line - 1, 0);
       notice += rest.substr(0, take);
       rest.remove_prefix(take);
       if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -162,8 +176,11 @@ void TerminalHost::update_size() {
 void TerminalHost::probe() {
   if (probed_) return;
   probed_ = true;
+  // The queries are ANSI ones: a terminal of another kind is asked nothing, and shows cells.
+  if (!controls_.ansi) return;
   const bool pictures = display_ == TerminalDisplay::kPictureWhereItCan;
-  const ProbeResult result = probe_terminal(fd_, pictures);
+  const bool unicode = controls_.lines == LineSet::kUnicode;
+  const ProbeResult result = probe_terminal(fd_, pictures, kProbeBudget, unicode);
   decoder_.feed(result.keys);
   const TerminalReplies& r = result.replies;
   // Symbols one column wide each can be written in runs; otherwise every cell after one is

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 #include "backends/terminal/cell_frame.h"
@@ -11,16 +12,26 @@
 #include "backends/terminal/frame_writer.h"
 #include "backends/terminal/key_decoder.h"
 #include "backends/terminal/picture_writer.h"
+#include "backends/terminal/terminal_controls.h"
 #include "backends/terminal/terminal_display.h"
 #include "backends/terminal/tty_modes.h"
 
 namespace tankora {
 
+// The terminal host, or why there is none.
+struct TerminalAttempt {
+  std::unique_ptr<Host> host;
+  // Set when there is a controlling terminal that cannot show the screen (TERM=dumb, no cursor
+  // addressing): the one line that says so.
+  std::string unfit;
+};
+
 // The terminal host: the controlling terminal (/dev/tty) shows the bitmap itself where it takes
 // sixel or kitty images (and `display` allows it), else the text grid cell for cell, and
-// delivers the keys; standard input and output stay free to be redirected. Nothing when the
-// process has no controlling terminal.
-std::unique_ptr<Host> make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
+// delivers the keys; standard input and output stay free to be redirected. Its control strings
+// come from the terminfo database for TERM, its symbols from the locale's character set. No host
+// when the process has no controlling terminal, or one that cannot show the screen.
+TerminalAttempt make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
 
 // Terminals of at least this size show the picture; smaller ones a notice asking for more room.
 inline constexpr int kNeededColumns = kFrameColumns;
@@ -30,7 +41,8 @@ class TerminalHost final : public Host {
  public:
   // Takes over an open terminal device, which it closes at the end; the settings it has now are
   // the ones given back. Tests pass a pseudo-terminal here.
-  explicit TerminalHost(int tty_fd, TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
+  explicit TerminalHost(int tty_fd, TerminalDisplay display = TerminalDisplay::kPictureWhereItCan,
+                        TerminalControls controls = TerminalControls::ansi_forms());
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -73,6 +85,7 @@ class TerminalHost final : public Host {
   void write_to_terminal(std::string_view bytes);
 
   int fd_;
+  TerminalControls controls_;
   std::optional<TtyModes> modes_;
   KeyDecoder decoder_;
   std::deque<HostKey> held_;  // typed while the notice was up, delivered once the screen is back
