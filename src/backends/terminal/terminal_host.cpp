@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ namespace {
 
 // How often a process continued in the background looks whether it is in the foreground again.
 constexpr int kForegroundCheckMilliseconds = 200;
+
+// The most a resize waits for the terminal's new pixel sizes.
+constexpr std::chrono::milliseconds kRelearnBudget{100};
 
 constexpr std::string_view kNotice =
     "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
@@ -190,12 +194,49 @@ void TerminalHost::probe() {
   if (r.kitty_graphics) protocol_ = PictureProtocol::kKitty;
   else if (r.sixel) protocol_ = PictureProtocol::kSixel;
   sixel_limit_ = r.sixel_limit;
-  cell_size_ = r.cell;
-  if (!cell_size_ && r.text_area) {
-    winsize size{};
-    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
-    }
+  told_pixel_sizes_ = r.cell.has_value() || r.text_area.has_value();
+  learn_cell_size(r);
+}
+
+void TerminalHost::learn_cell_size(const TerminalReplies& r) {
+  if (r.cell) {
+    cell_size_ = r.cell;
+    return;
+  }
+  if (!r.text_area) return;
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
+  }
+}
+
+bool TerminalHost::absorb_answers() {
+  const std::string answers = decoder_.take_answers();
+  if (answers.empty()) return false;
+  TerminalReplies r;
+  take_replies(answers, r);
+  if (r.device_attributes) fence_seen_ = true;
+  const std::optional<PixelSize> before = cell_size_;
+  learn_cell_size(r);
+  return cell_size_ != before;
+}
+
+void TerminalHost::relearn_pixel_sizes() {
+  if (!told_pixel_sizes_ || !protocol_) return;
+  using Clock = std::chrono::steady_clock;
+  fence_seen_ = false;
+  write_to_terminal("\x1b[14t\x1b[16t\x1b[c");
+  const Clock::time_point deadline = Clock::now() + kRelearnBudget;
+  while (!fence_seen_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd in{fd_, POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(in.revents & POLLIN)) break;
+    if (!read_bytes()) break;
+    absorb_answers();
   }
 }
 
@@ -218,6 +259,7 @@ void TerminalHost::choose_mode() {
 
 void TerminalHost::serve_redraw_requests() {
   if (!take_redraw_request()) return;
+  relearn_pixel_sizes();
   update_size();
   writer_.forget_screen();
   redraw_pending_ = true;
@@ -243,7 +285,7 @@ TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
   return Input::kWoken;
 }
 
-bool TerminalHost::read_available() {
+bool TerminalHost::read_bytes() {
   char buffer[512];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
@@ -251,6 +293,17 @@ bool TerminalHost::read_available() {
     return true;
   }
   return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+bool TerminalHost::read_available() {
+  if (!read_bytes()) return false;
+  // An answer that came after the wait for it still counts.
+  if (absorb_answers() && display_open_) {
+    update_size();
+    writer_.forget_screen();
+    redraw_pending_ = true;
+  }
+  return true;
 }
 
 void TerminalHost::hold_decoded_keys() {

@@ -14,6 +14,7 @@
 #include "backends/terminal/picture_writer.h"
 #include "backends/terminal/terminal_controls.h"
 #include "backends/terminal/terminal_display.h"
+#include "backends/terminal/terminal_replies.h"
 #include "backends/terminal/tty_modes.h"
 
 namespace tankora {
@@ -65,12 +66,21 @@ class TerminalHost final : public Host {
 
   // Waits up to timeout_ms (-1: without limit) for key bytes or a redraw request.
   Input wait_for_input(int timeout_ms);
-  // Reads what the terminal has; false when it has hung up.
+  // Reads what the terminal has into the key decoder; false when it has hung up.
+  bool read_bytes();
+  // The same, and takes in the answers among the bytes.
   bool read_available();
+  void learn_cell_size(const TerminalReplies& replies);
   void serve_redraw_requests();
   void update_size();
   // Learns what the terminal can show, once, right after the session has begun.
   void probe();
+  // After a resize or a return from a stop: asks the terminal for its pixel sizes again, where it
+  // told them at start-up, and waits a little for the answers (the font may have changed too).
+  void relearn_pixel_sizes();
+  // Takes the answers the key decoder kept apart; true when the pixel sizes changed. Notes the
+  // device attributes answer, the fence of a round of queries.
+  bool absorb_answers();
   // Chooses picture mode or cells for the terminal's present size.
   void choose_mode();
   bool too_small() const {
@@ -95,6 +105,8 @@ class TerminalHost final : public Host {
   TerminalDisplay display_;
   std::optional<PictureProtocol> protocol_;
   std::optional<PixelSize> cell_size_;
+  bool told_pixel_sizes_ = false;  // the terminal answered XTWINOPS 14 or 16 at start-up
+  bool fence_seen_ = false;
   std::optional<PixelSize> sixel_limit_;
   std::optional<PictureWriter> picture_;
   PictureBits picture_bits_{};
