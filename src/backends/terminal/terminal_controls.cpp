@@ -4,6 +4,9 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "backends/terminal/terminfo.h"
 #include "backends/terminal/tty_modes.h"
 
@@ -56,6 +59,18 @@ std::string TerminalControls::move(int row, int column) const {
 }
 
 LineSet line_set_for_locale() {
+  // The C locale, named or by default, is ASCII: nothing to load to know that.
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      name = value;
+      break;
+    }
+  }
+  if (name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0) {
+    return LineSet::kDecGraphics;
+  }
   // The locale is looked at, not switched to: the program's own text handling stays in "C".
   locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0)) return LineSet::kDecGraphics;  // it stays "C", ASCII

@@ -222,7 +222,7 @@ bool TerminalHost::absorb_answers() {
 }
 
 void TerminalHost::relearn_pixel_sizes() {
-  if (!told_pixel_sizes_ || !protocol_) return;
+  if (!told_pixel_sizes_ || !protocol_ || !terminal_session_shown()) return;
   using Clock = std::chrono::steady_clock;
   fence_seen_ = false;
   write_to_terminal("\x1b[14t\x1b[16t\x1b[c");

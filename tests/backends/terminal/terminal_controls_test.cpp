@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <string>
 #include <variant>
 
@@ -135,6 +136,38 @@ TEST_F(TerminalControlsTest, ATerminalOfAnotherKindIsAddressedInItsOwnForm) {
   frame[4] = Cell{U'A', CellStyle::kReverse};
   // The solid block is a reversed blank, and the reversed letter after it needs no new style.
   EXPECT_EQ(writer.write(frame), "\x1bq\x1bH\x1bJ\x1bY  +-\x1bq\x1bp \x1bY $A\x1bq");
+}
+
+TEST(LocaleLineSet, OnlyAUtf8CharacterSetGetsUnicodeSymbols) {
+  struct Case {
+    const char* lc_all;
+    const char* lang;
+    LineSet lines;
+  };
+  // LC_ALL wins over LANG; a locale that is not installed leaves the program in "C", ASCII.
+  const Case cases[] = {
+      {nullptr, nullptr, LineSet::kDecGraphics},
+      {"C", "C.UTF-8", LineSet::kDecGraphics},
+      {"POSIX", nullptr, LineSet::kDecGraphics},
+      {"C.UTF-8", "C", LineSet::kUnicode},
+      {nullptr, "C.UTF-8", LineSet::kUnicode},
+      {"tankora_NONE.UTF-8", nullptr, LineSet::kDecGraphics},
+  };
+  const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (utf8 == static_cast<locale_t>(0)) TANKORA_UNAVAILABLE("the C.UTF-8 locale is not installed");
+  ::freelocale(utf8);
+  const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")};
+  const std::string kept[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                               saved[2] ? saved[2] : ""};
+  ::unsetenv("LC_CTYPE");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lc_all ? c.lc_all : "-") + " / " + (c.lang ? c.lang : "-"));
+    c.lc_all ? ::setenv("LC_ALL", c.lc_all, 1) : ::unsetenv("LC_ALL");
+    c.lang ? ::setenv("LANG", c.lang, 1) : ::unsetenv("LANG");
+    EXPECT_EQ(line_set_for_locale(), c.lines);
+  }
+  const char* names[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (int i = 0; i < 3; ++i) saved[i] ? ::setenv(names[i], kept[i].c_str(), 1) : ::unsetenv(names[i]);
 }
 
 TEST(NarrowFrames, LinesGoOutInTheGraphicsSetAndTextInAscii) {
