@@ -1,7 +1,8 @@
 // Time to the first full screen of a terminal run, and the memory the process takes, against a
 // minimal raw-mode program that draws one full screen (bench/minimal_raw_screen.c), measured in
 // the same run in turns. Each start runs in a pseudo-terminal of 80 x 25 that is its controlling
-// terminal, with no desktop named, in a fresh working directory; the first screen counts as full
+// terminal and answers the device attributes query as every terminal does, with no desktop
+// named, in a fresh working directory; the first screen counts as full
 // when all the bytes a calibration run wrote before falling quiet have arrived. Reported: the
 // medians of both and their ratio (the target is at most 2), and both processes' peak resident
 // memory.
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -59,6 +61,12 @@ Start start_once(const std::string& program, const std::filesystem::path& direct
     if (::poll(&fd, 1, timeout) <= 0) break;
     const ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n <= 0) break;
+    // Every terminal answers the device attributes query at once; a silent one would cost the
+    // program its whole wait for answers, which no user sees.
+    if (std::string_view(buffer, static_cast<std::size_t>(n)).find("\x1b[c") != std::string_view::npos) {
+      constexpr std::string_view kAnswer = "\x1b[?62;22c";
+      [[maybe_unused]] const ssize_t w = ::write(master, kAnswer.data(), kAnswer.size());
+    }
     start.bytes += static_cast<std::size_t>(n);
     if (wanted != 0 && start.bytes >= wanted) break;
   }

@@ -1,7 +1,8 @@
-// Bytes the terminal is sent for the full results frame, in cell mode and in picture mode (sixel
-// and kitty at 1 x 2), with logs of 1, 1,000 and 1,000,000 records. The figures are counters
-// (bytes), not times: they are the same on any machine. Goals: cells at most 8 KB a frame,
-// pictures at most 64 KB.
+// Bytes the terminal is sent for the full results frame and for one typed character (the present
+// after the first digit of the miles, written over the present before it), in cell mode and in
+// picture mode (sixel and kitty at 1 x 2), with logs of 1, 1,000 and 1,000,000 records. The
+// figures are counters (bytes), not times: they are the same on any machine. Goals: cells at most
+// 8 KB a frame and 32 bytes a typed character, pictures at most 64 KB and 4 KB.
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +25,24 @@
 namespace tankora {
 namespace {
 
-// Keeps a copy of every presented screen.
+// Keeps the screen shown at every key wait: waits[i] is what the user saw when key i was taken.
+// Every key is typed only while the program waits, as a person types, so that each one is shown
+// before the next (keys typed ahead are drawn in groups).
 class RecordingHost : public HeadlessHost {
  public:
-  void present(const Surface& surface) override {
-    HeadlessHost::present(surface);
-    screens.push_back(surface);
-  }
   HostKey next_key() override {
-    if (keys_left() == 0) throw RunEnd::display_closed();
+    waits.push_back(*last_presented());
     return HeadlessHost::next_key();
   }
-  std::vector<Surface> screens;
+  std::vector<Surface> waits;
 };
 
+// The key script's keys: title, unit, the miles typed digit by digit.
+constexpr std::size_t kFirstMilesDigit = 2;
+
 struct Screens {
+  Surface entry_before;  // the miles entry, empty
+  Surface entry_typed;   // the same with the first digit typed
   Surface results;
 };
 
@@ -58,15 +62,17 @@ const Screens& screens_for(int records) {
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
   RecordingHost host;
-  host.press(HostKey::character(' ')).press(HostKey::character('g'));
-  for (char c : std::string("300")) host.press(HostKey::character(static_cast<std::uint8_t>(c)));
-  host.press(NamedKey::kEnter);
-  host.press(HostKey::character('1')).press(HostKey::character('0')).press(NamedKey::kEnter);
+  for (char c : std::string(" g300\r10\r")) {
+    host.press_later(c == '\r' ? HostKey::key(NamedKey::kEnter)
+                               : HostKey::character(static_cast<std::uint8_t>(c)));
+  }
   run_program(host, host, main_routine);
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(dir);
   auto screens = std::make_unique<Screens>();
-  screens->results = host.screens.back();
+  screens->entry_before = host.waits.at(kFirstMilesDigit);
+  screens->entry_typed = host.waits.at(kFirstMilesDigit + 1);
+  screens->results = host.waits.back();
   return *made.emplace(records, std::move(screens)).first->second;
 }
 
@@ -74,12 +80,18 @@ void cells(benchmark::State& state) {
   const Screens& s = screens_for(static_cast<int>(state.range(0)));
   const CellMatcher matcher(glyph, unicode_of);
   std::size_t frame = 0;
+  std::size_t typed = 0;
   for (auto _ : state) {
     FrameWriter writer;
     writer.set_symbols_narrow(true);
     frame = writer.write(matcher.frame_of(s.results)).size();
+    FrameWriter entry;
+    entry.set_symbols_narrow(true);
+    entry.write(matcher.frame_of(s.entry_before));
+    typed = entry.write(matcher.frame_of(s.entry_typed)).size();
   }
   state.counters["frame_bytes"] = static_cast<double>(frame);
+  state.counters["typed_char_bytes"] = static_cast<double>(typed);
 }
 
 void pictures(benchmark::State& state, PictureProtocol protocol) {
@@ -87,11 +99,16 @@ void pictures(benchmark::State& state, PictureProtocol protocol) {
   PicturePlace place;
   place.factors = {1, 2};
   std::size_t frame = 0;
+  std::size_t typed = 0;
   for (auto _ : state) {
     PictureWriter writer(protocol, place, PixelSize{8, 16});
     frame = writer.write(bits_of(s.results)).size();
+    PictureWriter entry(protocol, place, PixelSize{8, 16});
+    entry.write(bits_of(s.entry_before));
+    typed = entry.write(bits_of(s.entry_typed)).size();
   }
   state.counters["frame_bytes"] = static_cast<double>(frame);
+  state.counters["typed_char_bytes"] = static_cast<double>(typed);
 }
 
 void sixel(benchmark::State& state) { pictures(state, PictureProtocol::kSixel); }

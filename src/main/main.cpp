@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   tankora::survive_limits_and_closed_streams();
   tankora::SystemProcess process;
   auto host = tankora::select_backend(line.display, process);
+  if (!host) return 1;
   return tankora::run_program(*host, process, tankora::main_routine);
 }

@@ -61,11 +61,18 @@ std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process) {
   const TerminalDisplay terminal_display = display == DisplayChoice::kCells
                                                ? TerminalDisplay::kCells
                                                : TerminalDisplay::kPictureWhereItCan;
-  if (auto terminal = make_terminal_host(terminal_display)) {
+  TerminalAttempt terminal = make_terminal_host(terminal_display);
+  if (terminal.host) {
     if (!window_refusal.empty()) {
       process.write_stderr("tankora: " + window_refusal + "; using the terminal\n");
     }
-    return terminal;
+    return std::move(terminal.host);
+  }
+  if (!terminal.unfit.empty()) {
+    // The one line says it all; there is no run to report on.
+    process.write_stderr("tankora: " + (window_refusal.empty() ? "" : window_refusal + "; ") +
+                         terminal.unfit + "\n");
+    return nullptr;
   }
   const std::string desktop =
       window_refusal.empty() ? std::string("no desktop display is named") : window_refusal;

@@ -12,7 +12,8 @@ namespace tankora {
 // or without its picture mode); otherwise a host whose display set-up fails. `display` narrows
 // the choice to the window alone or to the terminal alone. A desktop that was named but could not
 // be used, and a run with no display at all, are told in one line on standard error, before the
-// display is taken over.
+// display is taken over. Nothing when the terminal cannot show the screen (TERM=dumb, no cursor
+// addressing): that, too, has been told in one line, and the program ends with status 1.
 std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process);
 
 }  // namespace tankora

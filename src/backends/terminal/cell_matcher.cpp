@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "backends/terminal/halftone.h"
 #include "screen/surface.h"
 
 namespace tankora {
@@ -41,6 +42,9 @@ constexpr CellPixels kRightColumn = 0x0101010101010101ull;
 constexpr CellPixels kTopRow = 0xFF00000000000000ull;
 constexpr CellPixels kBottomRow = 0x00000000000000FFull;
 constexpr int kSharedLine = 6;
+// Pixels left in a shadow's cell that are no line of a frame.
+constexpr int kStrayPixels = 3;
+constexpr int kMostOfACell = 48;
 
 }  // namespace
 
@@ -50,11 +54,13 @@ CellPixels CellMatcher::pixels_of(const Glyph& glyph) {
   return m;
 }
 
-CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots) : dots_(dots) {
+CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots, GlyphCodes which)
+    : dots_(dots) {
   const std::vector<std::uint8_t> codes = codes_by_preference();
   // Plain glyphs win over the cursor forms of other glyphs with the same pixels.
   for (CellStyle style : {CellStyle::kPlain, CellStyle::kReverse, CellStyle::kUnderline}) {
     for (std::uint8_t code : codes) {
+      if (which == GlyphCodes::kAsciiOnly && (code < 32 || code > 126)) continue;
       CellPixels pixels = pixels_of(glyph_of(code));
       if (style == CellStyle::kReverse) pixels = ~pixels;
       if (style == CellStyle::kUnderline) pixels ^= kLowerHalf;
@@ -62,24 +68,28 @@ CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots) 
       // An ASCII glyph of whole pixel rows only (the underscore) is as much a line as a
       // character; the program draws lines far more often than it prints one, so lines win.
       if (symbol > U' ' && symbol < 0x80 && style == CellStyle::kPlain && whole_rows(pixels)) continue;
-      glyphs_.try_emplace(pixels, Cell{symbol, style});
+      glyphs_.insert(pixels, Cell{symbol, style});
     }
   }
 }
 
-ShapedCell CellMatcher::shaped(CellPixels pixels) const {
-  if (auto found = glyphs_.find(pixels); found != glyphs_.end()) return {found->second};
-  if (auto found = nearest_.find(pixels); found != nearest_.end()) return found->second;
-  const ShapedCell cell = shape_cell(pixels, dots_);
+ShapedCell CellMatcher::shaped(CellPixels pixels, Openings open) const {
+  if (const std::optional<Cell> found = glyphs_.find(pixels)) return {*found};
+  const ShapeKey key{pixels, open};
+  if (auto found = nearest_.find(key); found != nearest_.end()) return found->second;
+  const ShapedCell cell = shape_cell(pixels, dots_, open);
   if (nearest_.size() >= kNearestCacheLimit) nearest_.clear();
-  nearest_.emplace(pixels, cell);
+  nearest_.emplace(key, cell);
   return cell;
 }
 
 CellFrame CellMatcher::frame_of(const Surface& surface) const {
+  constexpr std::size_t kCells = kFrameColumns * kFrameRows;
   CellFrame frame;
-  std::array<CellKind, kFrameColumns * kFrameRows> kinds;
-  std::array<CellPixels, kFrameColumns * kFrameRows> cells;
+  std::array<CellKind, kCells> kinds;
+  std::array<CellPixels, kCells> cells;
+  // Whether a cell is still to be read from its lines: not text, not shade.
+  std::array<bool, kCells> drawn;
   auto at = [](int row, int column) { return static_cast<std::size_t>(row * kFrameColumns + column); };
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
@@ -88,23 +98,65 @@ CellFrame CellMatcher::frame_of(const Surface& surface) const {
       cells[at(row, column)] = pixels;
     }
   }
+  const HalftoneCells halftone = find_halftone(surface);
+  for (std::size_t i = 0; i < kCells; ++i) {
+    kinds[i] = CellKind::kOther;
+    drawn[i] = false;
+    if (const std::optional<Cell> text = glyphs_.find(cells[i])) {
+      frame[i] = *text;
+      continue;
+    }
+    const CellPixels area = halftone.area[i];
+    int rows = 0;
+    std::uint8_t columns = 0;
+    for (int y = 0; y < 8; ++y) {
+      const auto bits = static_cast<std::uint8_t>(area >> (56 - 8 * y));
+      rows += bits != 0 ? 1 : 0;
+      columns |= bits;
+    }
+    const int width = std::popcount(columns);
+    const CellPixels core = cells[i] & ~halftone.marks[i];
+    // A shadow strip shows in a cell it covers at least half of each way, where the cell holds no
+    // line of a frame: a strip split evenly between two cells shows in the one outside the frame,
+    // and a frame's corner beside the shadow stays a corner. Over three quarters of the cell the
+    // shadow shows whatever else is there (a frame line split off to the cell below).
+    if (rows >= 4 && width >= 4 &&
+        (std::popcount(core) <= kStrayPixels || std::popcount(area) > kMostOfACell)) {
+      frame[i] = Cell{U'▒'};
+      continue;
+    }
+    cells[i] = core;
+    drawn[i] = true;
+  }
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
+      if (!drawn[at(row, column)]) continue;
       CellPixels& pixels = cells[at(row, column)];
-      if (glyphs_.contains(pixels)) continue;
-      if (column + 1 < kFrameColumns && !glyphs_.contains(cells[at(row, column + 1)])) {
+      if (column + 1 < kFrameColumns && drawn[at(row, column + 1)]) {
         const CellPixels shared = ((pixels & kRightColumn) << 7) & cells[at(row, column + 1)] & kLeftColumn;
         if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 7);
       }
-      if (row + 1 < kFrameRows && !glyphs_.contains(cells[at(row + 1, column)])) {
+      if (row + 1 < kFrameRows && drawn[at(row + 1, column)]) {
         const CellPixels shared = ((pixels & kBottomRow) << 56) & cells[at(row + 1, column)] & kTopRow;
         if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 56);
       }
     }
   }
+  auto drawn_at = [&](int row, int column) -> CellPixels {
+    if (row < 0 || row >= kFrameRows || column < 0 || column >= kFrameColumns) return 0;
+    return drawn[at(row, column)] ? cells[at(row, column)] : 0;
+  };
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
-      const ShapedCell cell = shaped(cells[at(row, column)]);
+      if (!drawn[at(row, column)]) continue;
+      const CellPixels pixels = cells[at(row, column)];
+      const Openings open{
+          .left = (((drawn_at(row, column - 1) & kRightColumn) << 7) & pixels & kLeftColumn) != 0,
+          .right = (((drawn_at(row, column + 1) & kLeftColumn) >> 7) & pixels & kRightColumn) != 0,
+          .up = (((drawn_at(row - 1, column) & kBottomRow) << 56) & pixels & kTopRow) != 0,
+          .down = (((drawn_at(row + 1, column) & kTopRow) >> 56) & pixels & kBottomRow) != 0,
+      };
+      const ShapedCell cell = shaped(pixels, open);
       frame[at(row, column)] = cell.cell;
       kinds[at(row, column)] = cell.kind;
     }

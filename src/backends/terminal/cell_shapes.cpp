@@ -22,6 +22,8 @@ constexpr int kStrayPixels = 3;  // pixels beside lines that do not spoil them
 
 struct Strokes {
   bool left = false, right = false, up = false, down = false;
+  // Arms of strokes that stop inside the cell: they are arms whatever the neighbours hold.
+  bool left_part = false, right_part = false, up_part = false, down_part = false;
   int row_sum = 0, rows = 0;        // rows that hold a horizontal stroke
   int column_sum = 0, columns = 0;  // columns that hold a vertical stroke
   CellPixels pixels = 0;            // the strokes' own pixels
@@ -40,6 +42,8 @@ Strokes strokes_of(CellPixels m) {
     s.full_row = s.full_row || from_left == 8;
     s.left = s.left || l;
     s.right = s.right || r;
+    s.left_part = s.left_part || (l && from_left < 8);
+    s.right_part = s.right_part || (r && from_right < 8);
     s.row_sum += y, ++s.rows;
     for (int x = 0; x < from_left && l; ++x) s.pixels |= bit(x, y);
     for (int x = 0; x < from_right && r; ++x) s.pixels |= bit(7 - x, y);
@@ -53,6 +57,8 @@ Strokes strokes_of(CellPixels m) {
     s.full_column = s.full_column || from_top == 8;
     s.up = s.up || u;
     s.down = s.down || d;
+    s.up_part = s.up_part || (u && from_top < 8);
+    s.down_part = s.down_part || (d && from_bottom < 8);
     s.column_sum += x, ++s.columns;
     for (int y = 0; y < from_top && u; ++y) s.pixels |= bit(x, y);
     for (int y = 0; y < from_bottom && d; ++y) s.pixels |= bit(x, 7 - y);
@@ -128,7 +134,7 @@ char32_t quadrants_of(CellPixels pixels) {
   return kByQuarters[quarters];
 }
 
-ShapedCell shape_cell(CellPixels pixels, DotStyle dots) {
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open) {
   const int count = std::popcount(pixels);
   if (count == 0) return {};
   if (count >= kDense) return {nearest_block(pixels), CellKind::kOther};
@@ -178,7 +184,16 @@ ShapedCell shape_cell(CellPixels pixels, DotStyle dots) {
     const bool meet = horizontal && vertical && stray <= 1;
     const int arms = int{s.left} + int{s.right} + int{s.up} + int{s.down};
     const bool end = arms == 1 && (s.rows <= 2 || s.columns <= 2);
-    if (meet || (end && stray == 0)) {
+    if (meet) {
+      // A line right across the cell reaches both borders; it has an arm on a side only where
+      // it goes on, or where neither side tells (a line that fits in the cell).
+      const bool left = s.left_part || (s.full_row && (open.left || !open.right));
+      const bool right = s.right_part || (s.full_row && (open.right || !open.left));
+      const bool up = s.up_part || (s.full_column && (open.up || !open.down));
+      const bool down = s.down_part || (s.full_column && (open.down || !open.up));
+      return {{box_with(up, down, left, right)}, CellKind::kJunction};
+    }
+    if (end && stray == 0) {
       return {{box_with(s.up, s.down, s.left, s.right)}, CellKind::kJunction};
     }
   }

@@ -25,13 +25,22 @@ struct ShapedCell {
   CellKind kind = CellKind::kOther;
 };
 
+// Which sides of a cell its lines run on across, into the neighbouring cell. A line right across
+// a cell where lines meet has an arm only on the sides it goes on: so a frame's corner, whose
+// edges start at the cell's border, is a corner and not a tee. Unknown: every side open.
+struct Openings {
+  bool left = true, right = true, up = true, down = true;
+  friend constexpr bool operator==(const Openings&, const Openings&) = default;
+};
+
 // The symbol for a cell of lines, shading or dots, drawn by rules that keep the picture
 // readable in text: the program's halftone is a shade where it covers at least half the cell
 // and nothing where it only grazes it; straight lines take the block-edge symbol at their pixel
 // position; lines that meet take the light box-drawing corner, tee or crossing; dense cells take
 // the nearest block; anything else (the trend line, what is left of glyphs drawn over) takes the
 // dots of its pixels in the given style.
-ShapedCell shape_cell(CellPixels pixels, DotStyle dots = DotStyle::kQuadrants);
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots = DotStyle::kQuadrants,
+                      Openings open = {});
 
 // The Braille pattern of a cell's pixels: a dot for each 4 x 2 block with a pixel set.
 char32_t braille_of(CellPixels pixels);

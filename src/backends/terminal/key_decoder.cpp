@@ -126,6 +126,10 @@ void KeyDecoder::decode(bool at_end) {
     const std::optional<Step> step =
         in_paste_ ? decode_paste(rest, at_end) : decode_key(rest, at_end);
     if (!step) break;
+    if (step->answer) {
+      answers_.append(rest.substr(0, step->length));
+      if (answers_.size() > kKeptAnswers) answers_.erase(0, answers_.size() - kKeptAnswers);
+    }
     position += step->length;
     if (step->key) keys_.push_back(*step->key);
     if (step->paste_begins) in_paste_ = true;
@@ -204,8 +208,11 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes,
     // is decoded on its own.
     return Step{i};
   }
-  if (private_marker || (i != parameters_end && !rxvt_dollar)) {
-    return Step{i + 1};  // answers to queries and sequences with intermediates are no keys
+  if (private_marker || (i != parameters_end && !rxvt_dollar) || final_byte == 't') {
+    // Answers to queries (and sequences with intermediates) are no keys.
+    Step step{i + 1};
+    step.answer = private_marker || final_byte == 't';
+    return step;
   }
   return csi_step(bytes.substr(parameters_begin, parameters_end - parameters_begin), i + 1,
                   final_byte);

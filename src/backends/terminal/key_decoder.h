@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/host_key.h"
 
@@ -27,7 +28,9 @@ namespace tankora {
 //  - 0x08 and 0x7f are both Backspace; the program treats Backspace and Ctrl+H alike.
 //  - Ctrl with a key reported as CSI u gives the same event as its control byte would (Ctrl+M is
 //    Enter, Ctrl+[ is Esc), so every terminal yields one event for one key.
-//  - Release events, focus reports and answers to queries are not keys and are dropped.
+//  - Release events and focus reports are not keys and are dropped; answers to queries (control
+//    sequences with a private marker, and window reports, CSI ... t) are no keys either and are
+//    kept apart for the host, which asks the terminal things during the run too.
 //  - Text inside a bracketed paste is typed text: control bytes there are characters, never keys.
 class KeyDecoder {
  public:
@@ -46,6 +49,10 @@ class KeyDecoder {
   bool awaiting_more() const { return !held_.empty(); }
   bool has_key() const { return !keys_.empty(); }
   std::optional<HostKey> take();
+  // The answers to queries met since the last call, each sequence whole, in order. At most
+  // kKeptAnswers bytes are kept: a terminal that floods answers loses the oldest.
+  std::string take_answers() { return std::exchange(answers_, {}); }
+  static constexpr std::size_t kKeptAnswers = 4096;
   // Drops the decoded keys and the held bytes, and ends a paste.
   void clear();
 
@@ -59,6 +66,7 @@ class KeyDecoder {
     std::optional<HostKey> key;
     bool paste_begins;
     bool paste_ends;
+    bool answer = false;
   };
 
   void decode(bool at_end);
@@ -78,6 +86,7 @@ class KeyDecoder {
   CodeOfUnicode code_of_;
   std::string held_;
   std::deque<HostKey> keys_;
+  std::string answers_;
   bool in_paste_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "backends/terminal/terminal_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <variant>
 
 #include "backends/terminal/terminal_probe.h"
 #include "backends/terminal/terminal_session.h"
@@ -21,6 +24,9 @@ namespace {
 
 // How often a process continued in the background looks whether it is in the foreground again.
 constexpr int kForegroundCheckMilliseconds = 200;
+
+// The most a resize waits for the terminal's new pixel sizes.
+constexpr std::chrono::milliseconds kRelearnBudget{100};
 
 constexpr std::string_view kNotice =
     "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
@@ -45,21 +51,33 @@ DotStyle dot_style_for_terminal() {
 
 }  // namespace
 
-std::unique_ptr<Host> make_terminal_host(TerminalDisplay display) {
+TerminalAttempt make_terminal_host(TerminalDisplay display) {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return {};
   if (!::isatty(fd)) {
     ::close(fd);
-    return nullptr;
+    return {};
   }
-  return std::make_unique<TerminalHost>(fd, display);
+  const char* term = std::getenv("TERM");
+  auto controls = controls_for_terminal(term ? std::optional<std::string_view>(term) : std::nullopt,
+                                        line_set_for_locale());
+  if (auto* unfit = std::get_if<TerminalUnfit>(&controls)) {
+    ::close(fd);
+    return {nullptr, unfit->why};
+  }
+  return {std::make_unique<TerminalHost>(fd, display, std::get<TerminalControls>(std::move(controls))),
+          {}};
 }
 
-TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display)
+TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display, TerminalControls controls)
     : fd_(tty_fd),
-      modes_(TtyModes::capture(tty_fd)),
+      controls_(std::move(controls)),
+      modes_(TtyModes::capture(tty_fd, controls_.enter, controls_.leave)),
       decoder_(code_of),
-      matcher_(glyph, unicode_of, dot_style_for_terminal()),
+      matcher_(glyph, unicode_of,
+               controls_.lines == LineSet::kUnicode ? dot_style_for_terminal() : DotStyle::kQuadrants,
+               controls_.lines == LineSet::kUnicode ? GlyphCodes::kAll : GlyphCodes::kAsciiOnly),
+      writer_(controls_),
       display_(display) {}
 
 TerminalHost::~TerminalHost() {
@@ -109,7 +127,7 @@ void TerminalHost::show() {
     if (notice_shown_ && !redraw) return;  // keys are held; the notice stays as it is
     // Broken into lines as wide as the terminal, at blanks where a word fits, so that even a
     // very narrow one shows all of it.
-    std::string notice = "\x1b[m\x1b[2J";
+    std::string notice = controls_.clear;
     const auto width = static_cast<std::size_t>(columns_);
     std::string_view rest = kNotice;
     for (int line = 1; !rest.empty() && line <= rows_; ++line) {
@@ -118,7 +136,7 @@ void TerminalHost::show() {
         const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
         if (blank != std::string_view::npos && blank > 0) take = blank;
       }
-      notice += "\x1b[" + std::to_string(line) + ";1H";
+      notice += controls_.move(line - 1, 0);
       notice += rest.substr(0, take);
       rest.remove_prefix(take);
       if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -162,8 +180,11 @@ void TerminalHost::update_size() {
 void TerminalHost::probe() {
   if (probed_) return;
   probed_ = true;
+  // The queries are ANSI ones: a terminal of another kind is asked nothing, and shows cells.
+  if (!controls_.ansi) return;
   const bool pictures = display_ == TerminalDisplay::kPictureWhereItCan;
-  const ProbeResult result = probe_terminal(fd_, pictures);
+  const bool unicode = controls_.lines == LineSet::kUnicode;
+  const ProbeResult result = probe_terminal(fd_, pictures, kProbeBudget, unicode);
   decoder_.feed(result.keys);
   const TerminalReplies& r = result.replies;
   // Symbols one column wide each can be written in runs; otherwise every cell after one is
@@ -173,12 +194,49 @@ void TerminalHost::probe() {
   if (r.kitty_graphics) protocol_ = PictureProtocol::kKitty;
   else if (r.sixel) protocol_ = PictureProtocol::kSixel;
   sixel_limit_ = r.sixel_limit;
-  cell_size_ = r.cell;
-  if (!cell_size_ && r.text_area) {
-    winsize size{};
-    if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
-    }
+  told_pixel_sizes_ = r.cell.has_value() || r.text_area.has_value();
+  learn_cell_size(r);
+}
+
+void TerminalHost::learn_cell_size(const TerminalReplies& r) {
+  if (r.cell) {
+    cell_size_ = r.cell;
+    return;
+  }
+  if (!r.text_area) return;
+  winsize size{};
+  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
+  }
+}
+
+bool TerminalHost::absorb_answers() {
+  const std::string answers = decoder_.take_answers();
+  if (answers.empty()) return false;
+  TerminalReplies r;
+  take_replies(answers, r);
+  if (r.device_attributes) fence_seen_ = true;
+  const std::optional<PixelSize> before = cell_size_;
+  learn_cell_size(r);
+  return cell_size_ != before;
+}
+
+void TerminalHost::relearn_pixel_sizes() {
+  if (!told_pixel_sizes_ || !protocol_ || !terminal_session_shown()) return;
+  using Clock = std::chrono::steady_clock;
+  fence_seen_ = false;
+  write_to_terminal("\x1b[14t\x1b[16t\x1b[c");
+  const Clock::time_point deadline = Clock::now() + kRelearnBudget;
+  while (!fence_seen_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd in{fd_, POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(in.revents & POLLIN)) break;
+    if (!read_bytes()) break;
+    absorb_answers();
   }
 }
 
@@ -201,6 +259,7 @@ void TerminalHost::choose_mode() {
 
 void TerminalHost::serve_redraw_requests() {
   if (!take_redraw_request()) return;
+  relearn_pixel_sizes();
   update_size();
   writer_.forget_screen();
   redraw_pending_ = true;
@@ -226,7 +285,7 @@ TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
   return Input::kWoken;
 }
 
-bool TerminalHost::read_available() {
+bool TerminalHost::read_bytes() {
   char buffer[512];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
@@ -234,6 +293,17 @@ bool TerminalHost::read_available() {
     return true;
   }
   return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+bool TerminalHost::read_available() {
+  if (!read_bytes()) return false;
+  // An answer that came after the wait for it still counts.
+  if (absorb_answers() && display_open_) {
+    update_size();
+    writer_.forget_screen();
+    redraw_pending_ = true;
+  }
+  return true;
 }
 
 void TerminalHost::hold_decoded_keys() {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 #include "backends/terminal/cell_frame.h"
@@ -11,16 +12,27 @@
 #include "backends/terminal/frame_writer.h"
 #include "backends/terminal/key_decoder.h"
 #include "backends/terminal/picture_writer.h"
+#include "backends/terminal/terminal_controls.h"
 #include "backends/terminal/terminal_display.h"
+#include "backends/terminal/terminal_replies.h"
 #include "backends/terminal/tty_modes.h"
 
 namespace tankora {
 
+// The terminal host, or why there is none.
+struct TerminalAttempt {
+  std::unique_ptr<Host> host;
+  // Set when there is a controlling terminal that cannot show the screen (TERM=dumb, no cursor
+  // addressing): the one line that says so.
+  std::string unfit;
+};
+
 // The terminal host: the controlling terminal (/dev/tty) shows the bitmap itself where it takes
 // sixel or kitty images (and `display` allows it), else the text grid cell for cell, and
-// delivers the keys; standard input and output stay free to be redirected. Nothing when the
-// process has no controlling terminal.
-std::unique_ptr<Host> make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
+// delivers the keys; standard input and output stay free to be redirected. Its control strings
+// come from the terminfo database for TERM, its symbols from the locale's character set. No host
+// when the process has no controlling terminal, or one that cannot show the screen.
+TerminalAttempt make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
 
 // Terminals of at least this size show the picture; smaller ones a notice asking for more room.
 inline constexpr int kNeededColumns = kFrameColumns;
@@ -30,7 +42,8 @@ class TerminalHost final : public Host {
  public:
   // Takes over an open terminal device, which it closes at the end; the settings it has now are
   // the ones given back. Tests pass a pseudo-terminal here.
-  explicit TerminalHost(int tty_fd, TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
+  explicit TerminalHost(int tty_fd, TerminalDisplay display = TerminalDisplay::kPictureWhereItCan,
+                        TerminalControls controls = TerminalControls::ansi_forms());
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -53,12 +66,21 @@ class TerminalHost final : public Host {
 
   // Waits up to timeout_ms (-1: without limit) for key bytes or a redraw request.
   Input wait_for_input(int timeout_ms);
-  // Reads what the terminal has; false when it has hung up.
+  // Reads what the terminal has into the key decoder; false when it has hung up.
+  bool read_bytes();
+  // The same, and takes in the answers among the bytes.
   bool read_available();
+  void learn_cell_size(const TerminalReplies& replies);
   void serve_redraw_requests();
   void update_size();
   // Learns what the terminal can show, once, right after the session has begun.
   void probe();
+  // After a resize or a return from a stop: asks the terminal for its pixel sizes again, where it
+  // told them at start-up, and waits a little for the answers (the font may have changed too).
+  void relearn_pixel_sizes();
+  // Takes the answers the key decoder kept apart; true when the pixel sizes changed. Notes the
+  // device attributes answer, the fence of a round of queries.
+  bool absorb_answers();
   // Chooses picture mode or cells for the terminal's present size.
   void choose_mode();
   bool too_small() const {
@@ -73,6 +95,7 @@ class TerminalHost final : public Host {
   void write_to_terminal(std::string_view bytes);
 
   int fd_;
+  TerminalControls controls_;
   std::optional<TtyModes> modes_;
   KeyDecoder decoder_;
   std::deque<HostKey> held_;  // typed while the notice was up, delivered once the screen is back
@@ -82,6 +105,8 @@ class TerminalHost final : public Host {
   TerminalDisplay display_;
   std::optional<PictureProtocol> protocol_;
   std::optional<PixelSize> cell_size_;
+  bool told_pixel_sizes_ = false;  // the terminal answered XTWINOPS 14 or 16 at start-up
+  bool fence_seen_ = false;
   std::optional<PixelSize> sixel_limit_;
   std::optional<PictureWriter> picture_;
   PictureBits picture_bits_{};

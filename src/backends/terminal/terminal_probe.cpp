@@ -17,10 +17,25 @@ const std::string_view kPictureQueries =
     "\x1b[c";
 const std::string_view kCellQueries = "\x1b[1;1H\u2500\u2588\u259a\x1b[6n\x1b[c";
 
-ProbeResult probe_terminal(int fd, bool pictures, std::chrono::milliseconds budget) {
+namespace {
+
+// The queries without the symbols and their cursor position report.
+std::string_view without_symbols(std::string_view queries) {
+  return queries.substr(0, queries.find("\x1b[1;1H"));
+}
+
+}  // namespace
+
+ProbeResult probe_terminal(int fd, bool pictures, std::chrono::milliseconds budget,
+                           bool symbols) {
   using Clock = std::chrono::steady_clock;
   ProbeResult result;
-  write_fully(fd, pictures ? kPictureQueries : kCellQueries);
+  const std::string_view queries = pictures ? kPictureQueries : kCellQueries;
+  if (symbols) {
+    write_fully(fd, queries);
+  } else {
+    write_fully(fd, std::string(without_symbols(queries)) + "\x1b[c");
+  }
   const Clock::time_point deadline = Clock::now() + budget;
   std::string bytes;
   for (;;) {

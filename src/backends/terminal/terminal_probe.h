@@ -13,7 +13,8 @@ namespace tankora {
 // sixel image; then, at the top left of the screen, three symbols of the cell mode and a cursor
 // position report, which tells whether the terminal draws them one column wide; and last the
 // primary device attributes, the fence that every terminal answers. Without pictures only the
-// last two are sent.
+// last two are sent; without the symbols (a terminal sent no Unicode) the cursor position is not
+// asked for either.
 extern const std::string_view kPictureQueries;
 extern const std::string_view kCellQueries;
 // The column the cursor reaches after the symbols when each is drawn one column wide.
@@ -31,6 +32,6 @@ struct ProbeResult {
 // or the budget runs out; a terminal that answers nothing costs the budget and nothing more.
 // The terminal must be in raw mode, so that no answer is echoed.
 ProbeResult probe_terminal(int fd, bool pictures,
-                           std::chrono::milliseconds budget = kProbeBudget);
+                           std::chrono::milliseconds budget = kProbeBudget, bool symbols = true);
 
 }  // namespace tankora

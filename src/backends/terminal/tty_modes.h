@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tankora {
@@ -12,18 +13,18 @@ namespace tankora {
 // only async-signal-safe calls, so signal handlers may call them.
 class TtyModes {
  public:
-  // Alternate screen, hidden cursor, no automatic wrap (writing the last column must not scroll),
-  // bracketed paste, and the kitty keyboard protocol's disambiguation, which reports Esc without
-  // a timeout and Ctrl+Pause at all. Terminals that lack a mode ignore its sequence.
+  // The bytes of an ANSI terminal (TerminalControls::ansi_forms()): alternate screen, hidden
+  // cursor, no automatic wrap, bracketed paste, and the kitty keyboard protocol's disambiguation,
+  // which reports Esc without a timeout and Ctrl+Pause at all; and the bytes that undo them.
   static constexpr std::string_view kEnterBytes =
       "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>1u\x1b[m\x1b[2J";
-  // Undoes every mode of kEnterBytes, the alternate screen last so the main screen comes back
-  // with the cursor where it was.
   static constexpr std::string_view kLeaveBytes =
       "\x1b[m\x1b[<u\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-  // Nothing when fd is not a terminal.
-  static std::optional<TtyModes> capture(int fd);
+  // Nothing when fd is not a terminal. The enter and leave bytes are the terminal's own (its
+  // TerminalControls); they are kept, never changed, so that a handler may write them.
+  static std::optional<TtyModes> capture(int fd, std::string_view enter_bytes = kEnterBytes,
+                                         std::string_view leave_bytes = kLeaveBytes);
 
   // Raw mode: no line editing, echo or signal keys (Ctrl-C, Ctrl-Z and Ctrl-S arrive as keys),
   // no translation of CR, reads return as soon as one byte is there. False when the terminal
@@ -37,11 +38,14 @@ class TtyModes {
   const termios& raw() const { return raw_; }
 
  private:
-  TtyModes(int fd, const termios& saved);
+  TtyModes(int fd, const termios& saved, std::string_view enter_bytes,
+           std::string_view leave_bytes);
 
   int fd_;
   termios saved_;
   termios raw_;
+  std::string enter_bytes_;
+  std::string leave_bytes_;
 };
 
 // Writes all of the bytes, going on after partial writes and interrupted calls; gives up on any

@@ -80,7 +80,7 @@ TEST(MakeTerminalHost, NoControllingTerminalGivesNoHost) {
   EXPECT_EXIT(
       {
         ::setsid();
-        std::exit(make_terminal_host() == nullptr ? 0 : 1);
+        std::exit(make_terminal_host().host == nullptr ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

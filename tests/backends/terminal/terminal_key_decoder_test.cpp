@@ -237,6 +237,18 @@ TEST(KeyDecoder, LongGarbageIsDroppedWithoutWaiting) {
   EXPECT_EQ(decoder.take(), chr('z'));
 }
 
+TEST(KeyDecoder, AnswersToQueriesAreKeptApartFromTheKeys) {
+  KeyDecoder decoder(small_code_page);
+  // Window reports, device attributes, and one split across two reads, between typed keys.
+  decoder.feed("a\x1b[6;12;6tb\x1b[?62;4c\x1b[4;30");
+  decoder.feed("0;480tc");
+  std::string typed;
+  while (std::optional<HostKey> key = decoder.take()) typed += static_cast<char>(key->code);
+  EXPECT_EQ(typed, "abc");
+  EXPECT_EQ(decoder.take_answers(), "\x1b[6;12;6t\x1b[?62;4c\x1b[4;300;480t");
+  EXPECT_EQ(decoder.take_answers(), "");
+}
+
 TEST(KeyDecoder, ClearDropsKeysHeldBytesAndAPaste) {
   KeyDecoder decoder(small_code_page);
   decoder.feed("ab\x1b[200~cd\x1b");

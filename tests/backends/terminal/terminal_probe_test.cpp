@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -137,6 +138,37 @@ TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
     EXPECT_EQ(host.next_key(), HostKey::character('k'));
     host.restore_display();
   }
+}
+
+TEST(TerminalProbe, AResizeAsksForThePixelSizesAgainWithoutTakingTheAnswersForKeys) {
+  PseudoTerminal pty;
+  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  TerminalHost host(pty.take_terminal());
+  {
+    AnsweringTerminal terminal(pty, "\x1b[6;16;8t\x1b[?62;4c");
+    ASSERT_TRUE(host.open_display());
+  }
+  ASSERT_TRUE(host.showing_picture());
+  Surface surface;
+  surface.set_up_display();
+  host.present(surface);
+  pty.output();
+
+  // The font shrinks to cells of 6 x 12: 80 x 25 of them no longer hold the picture. The pixel
+  // sizes of the window size are zero here, as in many terminals, so only the answer tells.
+  pty.type("k");
+  AnsweringTerminal terminal(pty, "\x1b[4;300;480t\x1b[6;12;6t\x1b[?62;4c");
+  std::raise(SIGWINCH);
+  surface.row_bytes(0)[0] = 0x80;
+  surface.mark_changed();
+  host.present(surface);
+  terminal.finish();
+  EXPECT_NE(terminal.queries().find("\x1b[14t\x1b[16t\x1b[c"), std::string::npos);
+  EXPECT_FALSE(host.showing_picture());
+  EXPECT_EQ(host.next_key(), HostKey::character('k'));
+  pty.type("z");
+  EXPECT_EQ(host.next_key(), HostKey::character('z')) << "no answer came out as a key";
+  host.restore_display();
 }
 
 }  // namespace
