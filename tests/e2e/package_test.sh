@@ -52,7 +52,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Each dependency is a package name, perhaps with a version: "libsdl2-2.0-0 (>= 2.0.12)".
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-for library in libc6 libstdc++6; do
+# The C library always; the C++ run-time only where the program loads it (it is linked in when
+# the build can, to start faster).
+required=(libc6)
+ldd "$program" | grep -q 'libstdc++' && required+=(libstdc++6)
+for library in "${required[@]}"; do
   grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
 # SDL2 is loaded only for a window: never required, recommended when the window is built in.
