@@ -12,7 +12,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # Of the native flags only -Werror carries over: the sanitizers and build types are native.
 WEB_CMAKE_FLAGS ?= $(filter -DTANKORA_WERROR=%,$(CMAKE_FLAGS))
 
-.PHONY: all run test deps configure build install package clean web web-if-possible serve-web
+.PHONY: all run test deps configure build install package clean web web-if-possible serve-web bench-web
 
 all: build
 
@@ -52,6 +52,10 @@ web:
 web-if-possible:
 	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
 	else echo "emscripten is not installed: the browser page is not built"; fi
+
+# The page's size and the time until its title is drawn in headless Chromium.
+bench-web: web deps
+	node bench/web/page_start.mjs $(WEB)
 
 # Serves the page on http://127.0.0.1:8000/ until interrupted.
 serve-web: web

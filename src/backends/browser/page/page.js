@@ -85,6 +85,10 @@ const tankoraPage = (() => {
     }
     pictureContext.putImageData(pixels, 0, 0);
     show();
+    // The start-up benchmark (bench/web) reads when the first screen was drawn.
+    if (performance.getEntriesByName('tankora-first-paint').length === 0) {
+      performance.mark('tankora-first-paint');
+    }
   }
 
   // ---- Keys ---------------------------------------------------------------------------------
