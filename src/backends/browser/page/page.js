@@ -164,6 +164,12 @@ const tankoraPage = (() => {
   }
 
   // ---- The log in the browser's storage ----------------------------------------------------
+  //
+  // One IndexedDB record holds mileage.dat's bytes; the program works on a copy in the module's
+  // in-memory file system. The store is written here rather than through emscripten's IDBFS:
+  // the IDBFS of the emscripten we build with drops the storage's errors and never answers when
+  // a transaction is aborted at its commit (as a full quota does), and a trip must be told
+  // "Disk full" or "Permission denied" instead of waiting for ever.
 
   let database = null;
   let storageTasks = 0;

@@ -18,15 +18,22 @@
 
 namespace {
 
-// Where the page writes a key event's `key` name and `code` before it calls tankora_key.
-constexpr std::size_t kTextSize = 32;
-char key_name[kTextSize];
-char key_code[kTextSize];
-
 constexpr const char* kUploadFolder = "/upload";
+constexpr std::size_t kTextSize = 32;
 
-std::vector<std::int16_t> bell_samples;
-std::string upload_verdict;
+// What the page and the module hand each other, for the page's whole life.
+struct PageExchange {
+  // Where the page writes a key event's `key` name and `code` before it calls tankora_key.
+  char key_name[kTextSize] = {};
+  char key_code[kTextSize] = {};
+  std::vector<std::int16_t> bell_samples;
+  std::string upload_verdict;
+};
+
+PageExchange& exchange() {
+  static PageExchange page;
+  return page;
+}
 
 enum KeyFlags : int {
   kDown = 1,
@@ -47,8 +54,8 @@ enum KeyAnswer : int {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char* tankora_key_name_buffer() { return key_name; }
-EMSCRIPTEN_KEEPALIVE char* tankora_key_code_buffer() { return key_code; }
+EMSCRIPTEN_KEEPALIVE char* tankora_key_name_buffer() { return exchange().key_name; }
+EMSCRIPTEN_KEEPALIVE char* tankora_key_code_buffer() { return exchange().key_code; }
 EMSCRIPTEN_KEEPALIVE int tankora_key_text_size() { return static_cast<int>(kTextSize); }
 
 // One keydown or keyup: `character` is the key's one code point, or 0 when the name buffer
@@ -56,9 +63,10 @@ EMSCRIPTEN_KEEPALIVE int tankora_key_text_size() { return static_cast<int>(kText
 EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
   tankora::DomKeyEvent event;
   event.character = static_cast<char32_t>(character);
-  event.name = character == 0 ? std::string_view(key_name, strnlen(key_name, kTextSize))
+  const PageExchange& page = exchange();
+  event.name = character == 0 ? std::string_view(page.key_name, strnlen(page.key_name, kTextSize))
                               : std::string_view();
-  event.code = std::string_view(key_code, strnlen(key_code, kTextSize));
+  event.code = std::string_view(page.key_code, strnlen(page.key_code, kTextSize));
   event.shift = (flags & kShift) != 0;
   event.ctrl = (flags & kCtrl) != 0;
   event.alt = (flags & kAlt) != 0;
@@ -93,10 +101,13 @@ EMSCRIPTEN_KEEPALIVE int tankora_scale(int width, int height) {
 
 // The window's bell tone at the page's audio rate; tankora_bell_length samples.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* tankora_bell_tone(int sample_rate) {
-  bell_samples = tankora::make_bell_tone(sample_rate > 0 ? sample_rate : 48000);
-  return bell_samples.data();
+  std::vector<std::int16_t>& samples = exchange().bell_samples;
+  samples = tankora::make_bell_tone(sample_rate > 0 ? sample_rate : 48000);
+  return samples.data();
 }
-EMSCRIPTEN_KEEPALIVE int tankora_bell_length() { return static_cast<int>(bell_samples.size()); }
+EMSCRIPTEN_KEEPALIVE int tankora_bell_length() {
+  return static_cast<int>(exchange().bell_samples.size());
+}
 
 // Where the page puts a log the user hands in, for the check: a folder of its own, so that the
 // working copy stays untouched until the log is taken.
@@ -107,8 +118,9 @@ EMSCRIPTEN_KEEPALIVE const char* tankora_upload_folder() { return kUploadFolder;
 EMSCRIPTEN_KEEPALIVE const char* tankora_check_upload() {
   tankora::BrowserProcess process;
   const auto error = tankora::check_log_in(kUploadFolder, process);
-  upload_verdict = error ? std::string(tankora::message_text(*error)) : std::string();
-  return upload_verdict.c_str();
+  std::string& verdict = exchange().upload_verdict;
+  verdict = error ? std::string(tankora::message_text(*error)) : std::string();
+  return verdict.c_str();
 }
 
 // The message a refused store of the log gets, as an append would report it: 1 full storage,
