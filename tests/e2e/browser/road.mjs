@@ -207,6 +207,15 @@ const goodLog = fs.readFileSync(path.join(references, 'good.dat'));
 // A profile of its own: the log's storage starts empty and outlives the reload.
 const context = await chromium.launchPersistentContext(path.join(work, 'profile'), options);
 try {
+  // Counts the tones the page starts, for the bell.
+  await context.addInitScript(() => {
+    const start = AudioBufferSourceNode.prototype.start;
+    window.tonesStarted = 0;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.tonesStarted;
+      return start.apply(this, args);
+    };
+  });
   const page = context.pages()[0] || await context.newPage();
   const reports = consoleErrors(page);
   page.on('pageerror', (error) => fail('page error: ' + error.message));
@@ -275,6 +284,12 @@ try {
   await page.keyboard.press('Space');
   await page.keyboard.press('g');
   await page.keyboard.type('12');
+  // A function key with Shift sounds the bell during entry; the keys before were the gesture.
+  const tones = await page.evaluate(() => window.tonesStarted);
+  await page.keyboard.press('Shift+F1');
+  await page.waitForFunction((before) => window.tonesStarted === before + 1, tones,
+                             { timeout: 5000 })
+      .then(() => ok('Shift+F1 sounds the bell'), () => fail('Shift+F1 sounded no bell'));
   await page.keyboard.press('Control+c');
   await expectPicture(page, 'break');
   await page.keyboard.press('Space');
