@@ -6,6 +6,12 @@ function(tankora_target_options target)
      AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # The web build's exceptions (every run end is one) must be on in every object alike.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -fexceptions
+                           -include ${PROJECT_SOURCE_DIR}/cmake/web_libcxx_compat.h)
+    target_link_options(${target} PRIVATE -fexceptions)
+  endif()
   if(TANKORA_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -163,6 +163,10 @@ void MileageLog::append_record(float figure) {
     failure = FileStatus::failure(ErrorCode::kDiskFull, 0);
   } else if (const FileStatus synced = files_.sync(file.handle()); !synced.ok()) {
     failure = synced;
+  } else if (const KeepResult kept = process_.keep_files(); kept != KeepResult::kKept) {
+    // The storage kept its old copy, so the file goes back to match it.
+    failure = FileStatus::failure(
+        kept == KeepResult::kStorageFull ? ErrorCode::kDiskFull : ErrorCode::kPermissionDenied, 0);
   }
   if (!failure.ok()) {
     restore(file, point);

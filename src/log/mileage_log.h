@@ -26,7 +26,9 @@ class MileageLog {
 
   // Opens the file for reading and writing (creating it when missing), holds an exclusive lock
   // while it finds the append point, writes "figure,\"mm-dd-yyyy\"" CR LF there in one write
-  // and closes. A failed or short write puts the file back as it was before the error.
+  // and closes. A failed or short write puts the file back as it was before the error. Once
+  // the line is in the file the process keeps it (Process::keep_files); lasting storage that is
+  // full is "Disk full", storage refused "Permission denied", and the file goes back too.
   void append_record(float figure);
   // Opens the existing file read-only at its first byte; never creates it.
   void open_for_reading();

@@ -6,6 +6,13 @@
 
 namespace tankora {
 
+// How putting the written files into lasting storage went (Process::keep_files).
+enum class KeepResult : std::uint8_t {
+  kKept,
+  kStorageFull,     // the storage has no room left (a browser's quota)
+  kStorageRefused,  // the storage cannot be used or refused the write (private browsing)
+};
+
 // The local calendar date.
 struct CalendarDate {
   int year = 1980;
@@ -34,6 +41,12 @@ class Process {
   virtual void pause_briefly() = 0;
   // Writes text where the user sees it after the display is given back.
   virtual void write_stderr(std::string_view text) = 0;
+
+  // Called once a file of the working directory has been written, before the file is closed:
+  // makes what it now holds outlast the process. Files on disk already do, so a real run has
+  // nothing to do; a browser tab copies the file into the browser's storage, which can be full
+  // or refused. On a failure the storage still holds what it held before.
+  virtual KeepResult keep_files() { return KeepResult::kKept; }
 };
 
 }  // namespace tankora

@@ -1,0 +1,32 @@
+#include "backends/browser/web/browser_process.h"
+
+#include "backends/browser/web/page_calls.h"
+
+namespace tankora {
+namespace {
+
+// As long as the native pause: keys typed just before "Hit any key" are still discarded.
+constexpr int kPauseMilliseconds = 50;
+
+}  // namespace
+
+CalendarDate BrowserProcess::today() {
+  const int date = page::today();
+  return CalendarDate{date / 10000, date / 100 % 100, date % 100};
+}
+
+void BrowserProcess::pause_briefly() { page::sleep_milliseconds(kPauseMilliseconds); }
+
+void BrowserProcess::write_stderr(std::string_view text) {
+  if (!text.empty()) page::write_console(text);
+}
+
+KeepResult BrowserProcess::keep_files() {
+  switch (page::keep_log()) {
+    case 0: return KeepResult::kKept;
+    case 1: return KeepResult::kStorageFull;
+    default: return KeepResult::kStorageRefused;
+  }
+}
+
+}  // namespace tankora

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/process.h"
+
+namespace tankora {
+
+// The process services of a run in a browser tab: the browser's local calendar, standard
+// streams that are never redirected (a page has no pipe to read), the browser's console for
+// standard error, and the log copied into the browser's storage after every append.
+class BrowserProcess : public Process {
+ public:
+  CalendarDate today() override;
+  bool stdin_redirected() const override { return false; }
+  bool stdout_redirected() const override { return false; }
+  std::optional<std::uint8_t> read_stdin_byte() override { return std::nullopt; }
+  void pause_briefly() override;
+  void write_stderr(std::string_view text) override;
+  KeepResult keep_files() override;
+};
+
+}  // namespace tankora

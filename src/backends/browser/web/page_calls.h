@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tankora::page {
+
+// The calls into the page's own script (page.js), which installs them on the module as
+// `Module.page`. The only place where C++ reaches into JavaScript.
+
+// Shows the 640 x 200 bitmap (rows of 80 bytes, bit 7 leftmost) on the canvas.
+void paint(const std::uint8_t* bits);
+// Suspends the program until the page has a key for it (or storage work it waits for is done).
+void wait_for_key();
+// Copies the working directory's mileage.dat into the browser's storage and suspends the
+// program until the storage has answered: 0 kept, 1 storage full, 2 storage refused.
+int keep_log();
+// Sounds the bell tone the page made from bell_tone(); silent before the page had a gesture.
+void bell();
+// The browser's local calendar date as yyyymmdd.
+int today();
+// Suspends the program for the given time, letting the page take events meanwhile.
+void sleep_milliseconds(int milliseconds);
+// Writes text on the browser's console.
+void write_console(std::string_view text);
+
+}  // namespace tankora::page

@@ -1,0 +1,134 @@
+// The functions the page script calls. They run while the program is suspended in a key wait
+// or a storage wait, so none of them may suspend in turn, and the page calls them directly
+// (not through ccall, which would take the suspended run for their own).
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "backends/browser/log_check.h"
+#include "backends/browser/web/browser_process.h"
+#include "backends/browser/web/key_channel.h"
+#include "backends/window/bell_tone.h"
+#include "backends/window/window_scale.h"
+#include "core/messages.h"
+
+namespace {
+
+constexpr const char* kUploadFolder = "/upload";
+constexpr std::size_t kTextSize = 32;
+
+// What the page and the module hand each other, for the page's whole life.
+struct PageExchange {
+  // Where the page writes a key event's `key` name and `code` before it calls tankora_key.
+  char key_name[kTextSize] = {};
+  char key_code[kTextSize] = {};
+  std::vector<std::int16_t> bell_samples;
+  std::string upload_verdict;
+};
+
+PageExchange& exchange() {
+  static PageExchange page;
+  return page;
+}
+
+enum KeyFlags : int {
+  kDown = 1,
+  kShift = 2,
+  kCtrl = 4,
+  kAlt = 8,
+  kAltGraph = 16,
+  kMeta = 32,
+  kRepeat = 64,
+};
+
+enum KeyAnswer : int {
+  kPreventDefault = 1,
+  kKeyQueued = 2,
+};
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* tankora_key_name_buffer() { return exchange().key_name; }
+EMSCRIPTEN_KEEPALIVE char* tankora_key_code_buffer() { return exchange().key_code; }
+EMSCRIPTEN_KEEPALIVE int tankora_key_text_size() { return static_cast<int>(kTextSize); }
+
+// One keydown or keyup: `character` is the key's one code point, or 0 when the name buffer
+// holds a key name. Answers with KeyAnswer bits.
+EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
+  tankora::DomKeyEvent event;
+  event.character = static_cast<char32_t>(character);
+  const PageExchange& page = exchange();
+  event.name = character == 0 ? std::string_view(page.key_name, strnlen(page.key_name, kTextSize))
+                              : std::string_view();
+  event.code = std::string_view(page.key_code, strnlen(page.key_code, kTextSize));
+  event.shift = (flags & kShift) != 0;
+  event.ctrl = (flags & kCtrl) != 0;
+  event.alt = (flags & kAlt) != 0;
+  event.alt_graph = (flags & kAltGraph) != 0;
+  event.meta = (flags & kMeta) != 0;
+  event.repeat = (flags & kRepeat) != 0;
+
+  tankora::KeyChannel& channel = tankora::KeyChannel::of_page();
+  std::vector<tankora::HostKey> keys;
+  bool prevent = true;
+  if ((flags & kDown) != 0) {
+    prevent = channel.decoder().key_down(event, keys);
+  } else {
+    channel.decoder().key_up(event, keys);
+  }
+  for (const tankora::HostKey& key : keys) channel.push(key);
+  return (prevent ? kPreventDefault : 0) | (channel.empty() ? 0 : kKeyQueued);
+}
+
+EMSCRIPTEN_KEEPALIVE void tankora_focus_lost() {
+  tankora::KeyChannel::of_page().decoder().focus_lost();
+}
+
+EMSCRIPTEN_KEEPALIVE void tankora_discard_keys() { tankora::KeyChannel::of_page().clear(); }
+
+// The window's enlargement rule for a drawable of width x height device pixels: the factors
+// as x * 65536 + y.
+EMSCRIPTEN_KEEPALIVE int tankora_scale(int width, int height) {
+  const tankora::ScalePair pair = tankora::choose_scale(width, height);
+  return pair.x * 65536 + pair.y;
+}
+
+// The window's bell tone at the page's audio rate; tankora_bell_length samples.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* tankora_bell_tone(int sample_rate) {
+  std::vector<std::int16_t>& samples = exchange().bell_samples;
+  samples = tankora::make_bell_tone(sample_rate > 0 ? sample_rate : 48000);
+  return samples.data();
+}
+EMSCRIPTEN_KEEPALIVE int tankora_bell_length() {
+  return static_cast<int>(exchange().bell_samples.size());
+}
+
+// Where the page puts a log the user hands in, for the check: a folder of its own, so that the
+// working copy stays untouched until the log is taken.
+EMSCRIPTEN_KEEPALIVE const char* tankora_upload_folder() { return kUploadFolder; }
+
+// Reads the handed-in mileage.dat as a run reads the log: "" when every record reads, else the
+// message of the error met.
+EMSCRIPTEN_KEEPALIVE const char* tankora_check_upload() {
+  tankora::BrowserProcess process;
+  const auto error = tankora::check_log_in(kUploadFolder, process);
+  std::string& verdict = exchange().upload_verdict;
+  verdict = error ? std::string(tankora::message_text(*error)) : std::string();
+  return verdict.c_str();
+}
+
+// The message a refused store of the log gets, as an append would report it: 1 full storage,
+// anything else refused storage.
+EMSCRIPTEN_KEEPALIVE const char* tankora_storage_message(int outcome) {
+  const tankora::ErrorCode code =
+      outcome == 1 ? tankora::ErrorCode::kDiskFull : tankora::ErrorCode::kPermissionDenied;
+  return tankora::message_text(code).data();
+}
+
+}  // extern "C"

@@ -1,0 +1,360 @@
+// The browser page end to end, in the system's headless Chromium: the road of one run, the log
+// kept across a reload, its download, replacing it from a file, a break, and storage that is full
+// or missing. Each screen is the canvas reduced by its enlargement factors, which must equal bit
+// for bit the picture the headless host draws for the same keys (tankora_render).
+//
+//   node road.mjs URL WORK_DIR REFERENCE_DIR
+//
+// REFERENCE_DIR holds NAME.pbm pictures, native.dat (what the native program wrote in two runs)
+// and good.dat (a hand-made log the page is given). Prints "ok: ..." lines; exit status 1 on any
+// failure.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [url, work, references] = process.argv.slice(2);
+if (!url || !work || !references) {
+  console.error('usage: node road.mjs URL WORK_DIR REFERENCE_DIR');
+  process.exit(2);
+}
+
+const WIDTH = 640;
+const HEIGHT = 200;
+const REPORT_SITE = ' in module TANKORA  at address 1000:0050';
+let failures = 0;
+
+function fail(message) {
+  console.error('FAIL: ' + message);
+  ++failures;
+}
+function ok(message) {
+  console.log('ok: ' + message);
+}
+
+function readPbm(name) {
+  const data = fs.readFileSync(path.join(references, name + '.pbm'));
+  const header = data.subarray(0, 64).toString('latin1');
+  const match = /^P4\s+(\d+)\s+(\d+)\s/.exec(header);
+  if (!match || Number(match[1]) !== WIDTH || Number(match[2]) !== HEIGHT) {
+    throw new Error(name + '.pbm is not a 640 x 200 PBM');
+  }
+  return data.subarray(match[0].length, match[0].length + (WIDTH / 8) * HEIGHT);
+}
+
+// The canvas as the 640 x 200 picture it shows: every block of sx x sy pixels must be one flat
+// colour, black or white. Faults are counted, not hidden.
+async function canvasPicture(page) {
+  return page.evaluate(([width, height]) => {
+    const canvas = document.getElementById('screen');
+    const sx = canvas.width / width;
+    const sy = canvas.height / height;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const bits = new Array((width / 8) * height).fill(0);
+    let faults = 0;
+    let firstFault = '';
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const first = ((y * sy) * canvas.width + x * sx) * 4;
+        const level = data[first];
+        let flat = (level === 0 || level === 255) && data[first + 1] === level &&
+            data[first + 2] === level && data[first + 3] === 255;
+        for (let dy = 0; dy < sy && flat; ++dy) {
+          for (let dx = 0; dx < sx && flat; ++dx) {
+            const p = (((y * sy) + dy) * canvas.width + x * sx + dx) * 4;
+            flat = data[p] === level && data[p + 1] === level && data[p + 2] === level &&
+                data[p + 3] === 255;
+          }
+        }
+        if (!flat) {
+          if (faults === 0) firstFault = `block (${x}, ${y})`;
+          ++faults;
+        }
+        if (level === 255) bits[y * (width / 8) + (x >> 3)] |= 0x80 >> (x & 7);
+      }
+    }
+    return { sx, sy, bits, faults, firstFault };
+  }, [WIDTH, HEIGHT]);
+}
+
+function differences(got, want) {
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < want.length; ++i) {
+    const diff = got[i] ^ want[i];
+    if (diff === 0) continue;
+    for (let bit = 0; bit < 8; ++bit) {
+      if (diff & (0x80 >> bit)) {
+        if (!first) first = `(${(i % (WIDTH / 8)) * 8 + bit}, ${Math.floor(i / (WIDTH / 8))})`;
+        ++count;
+      }
+    }
+  }
+  return { count, first };
+}
+
+function writePbm(file, bits) {
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P4\n${WIDTH} ${HEIGHT}\n`), Buffer.from(bits)]));
+}
+
+// Waits until the canvas shows the reference picture; the program draws at its own pace.
+async function expectPicture(page, name, seconds = 10) {
+  const want = readPbm(name);
+  const until = Date.now() + seconds * 1000;
+  let got = null;
+  for (;;) {
+    got = await canvasPicture(page);
+    if (got.faults === 0 && differences(got.bits, want).count === 0) {
+      ok(`${name}: the canvas, reduced by ${got.sx} x ${got.sy}, equals the headless screen`);
+      return got;
+    }
+    if (Date.now() > until) break;
+    await page.waitForTimeout(100);
+  }
+  writePbm(path.join(work, name + '-got.pbm'), got.bits);
+  const diff = differences(got.bits, want);
+  fail(`${name}: ${got.faults} blocks not flat (first ${got.firstFault || '-'}), ` +
+       `${diff.count} pixels differ (first ${diff.first || '-'}); see ${name}-got.pbm`);
+  return got;
+}
+
+async function expectText(page, selector, text, seconds = 10) {
+  try {
+    await page.waitForFunction(([s, t]) => {
+      const element = document.querySelector(s);
+      return element && !element.closest('[hidden]') && element.textContent === t;
+    }, [selector, text], { timeout: seconds * 1000 });
+    ok(`${selector} says "${text}"`);
+  } catch {
+    const shown = await page.evaluate((s) => document.querySelector(s)?.textContent, selector);
+    fail(`${selector} says "${shown}", not "${text}"`);
+  }
+}
+
+async function download(page, name) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  if (file.suggestedFilename() !== 'mileage.dat') {
+    fail(`the download is named ${file.suggestedFilename()}, not mileage.dat`);
+  }
+  const saved = path.join(work, name);
+  await file.saveAs(saved);
+  return fs.readFileSync(saved);
+}
+
+function expectBytes(what, got, want) {
+  if (Buffer.compare(got, want) === 0) {
+    ok(`${what}: ${got.length} bytes as expected`);
+  } else {
+    fail(`${what}: ${JSON.stringify(got.toString('latin1'))}, not ` +
+         `${JSON.stringify(want.toString('latin1'))}`);
+  }
+}
+
+// From the title to the results: a key, g, 300 and 10, each number ended by Enter.
+async function typeTrip(page) {
+  await page.keyboard.press('Space');
+  await page.keyboard.press('g');
+  await page.keyboard.type('300');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('10');
+  await page.keyboard.press('Enter');
+}
+
+async function expectEnd(page, status) {
+  await expectText(page, '#status', 'Exit status ' + status);
+}
+
+async function runAgain(page) {
+  await page.click('#again');
+  await expectPicture(page, 'title');
+}
+
+function consoleErrors(page) {
+  const lines = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') lines.push(message.text());
+  });
+  return lines;
+}
+
+async function expectReport(lines, text) {
+  const until = Date.now() + 10000;
+  while (Date.now() < until) {
+    if (lines.some((line) => line.startsWith(text))) {
+      ok(`the report "${text}" reached the console`);
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  fail(`no report "${text}" on the console; it had: ${JSON.stringify(lines)}`);
+}
+
+const options = {
+  executablePath: process.env.TANKORA_CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  // The sandbox needs a user other than root.
+  chromiumSandbox: process.getuid() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1400, height: 1100 },
+  deviceScaleFactor: 1,
+  acceptDownloads: true,
+};
+
+const nativeLog = fs.readFileSync(path.join(references, 'native.dat'));
+const goodLog = fs.readFileSync(path.join(references, 'good.dat'));
+
+// A profile of its own: the log's storage starts empty and outlives the reload.
+const context = await chromium.launchPersistentContext(path.join(work, 'profile'), options);
+try {
+  // Counts the tones the page starts, for the bell.
+  await context.addInitScript(() => {
+    const start = AudioBufferSourceNode.prototype.start;
+    window.tonesStarted = 0;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      ++window.tonesStarted;
+      return start.apply(this, args);
+    };
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const reports = consoleErrors(page);
+  page.on('pageerror', (error) => fail('page error: ' + error.message));
+
+  // The road of one run.
+  await page.goto(url);
+  const title = await expectPicture(page, 'title');
+  if (title.sx !== 2 || title.sy !== 5) {
+    fail(`a 1400 x 1100 page shows the screen at ${title.sx} x ${title.sy}, not 2 x 5`);
+  }
+  const look = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { rendering: getComputedStyle(canvas).imageRendering, width: canvas.clientWidth,
+             height: canvas.clientHeight, focused: document.activeElement === canvas };
+  });
+  if (look.rendering !== 'pixelated' || look.width !== 1280 || look.height !== 1000) {
+    fail(`the canvas is shown ${look.width} x ${look.height}, ${look.rendering}`);
+  }
+  if (!look.focused) fail('the canvas does not have the keyboard when the page opens');
+  await typeTrip(page);
+  await expectPicture(page, 'results-1');
+  await page.keyboard.press('q');
+  await expectPicture(page, 'farewell');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 0);
+  // The end leaves its last screen up.
+  await expectPicture(page, 'farewell', 1);
+
+  // The log outlives the page: the second run's results count two records.
+  await page.reload();
+  await expectPicture(page, 'title');
+  await typeTrip(page);
+  await expectPicture(page, 'results-2');
+  await page.keyboard.press('q');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 0);
+  expectBytes('the downloaded log after two runs', await download(page, 'two-runs.dat'), nativeLog);
+
+  // A log that does not read through is refused and changes nothing.
+  await page.setInputFiles('#replace-file', {
+    name: 'bad.dat', mimeType: 'application/octet-stream',
+    buffer: Buffer.from('30,"12-21-1998"\r\n\r\n', 'latin1'),
+  });
+  await expectText(page, '#notice', 'Log not replaced: Input past end of file');
+  expectBytes('the log after a refused file', await download(page, 'after-refused.dat'), nativeLog);
+
+  // A readable one replaces it, and the next run reads it.
+  await page.setInputFiles('#replace-file', {
+    name: 'good.dat', mimeType: 'application/octet-stream', buffer: goodLog,
+  });
+  await expectText(page, '#notice', 'Log replaced by good.dat.');
+  expectBytes('the log after a taken file', await download(page, 'after-taken.dat'), goodLog);
+  await page.reload();
+  await expectPicture(page, 'title');
+  expectBytes('the taken log after a reload', await download(page, 'taken-reloaded.dat'), goodLog);
+  await page.focus('#screen');
+  await typeTrip(page);
+  await expectPicture(page, 'results-good');
+  await page.keyboard.press('q');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 0);
+  const goodAndTrip = await download(page, 'good-and-trip.dat');
+
+  // Ctrl-C at the miles prompt: the break end, its key wait, status 130.
+  await runAgain(page);
+  await page.keyboard.press('Space');
+  await page.keyboard.press('g');
+  await page.keyboard.type('12');
+  // A function key with Shift sounds the bell during entry; the keys before were the gesture.
+  const tones = await page.evaluate(() => window.tonesStarted);
+  await page.keyboard.press('Shift+F1');
+  await page.waitForFunction((before) => window.tonesStarted === before + 1, tones,
+                             { timeout: 5000 })
+      .then(() => ok('Shift+F1 sounds the bell'), () => fail('Shift+F1 sounded no bell'));
+  await page.keyboard.press('Control+c');
+  await expectPicture(page, 'break');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 130);
+
+  // Full storage, refused at once: "Disk full", and the stored log stays as it was.
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('no room', 'QuotaExceededError');
+    };
+  });
+  await runAgain(page);
+  await typeTrip(page);
+  await expectPicture(page, 'disk-full');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 1);
+  // The report goes to the console too once the key wait is over.
+  await expectReport(reports, 'Disk full' + REPORT_SITE);
+
+  // Storage that gives up when it commits: "Permission denied", nothing lost either.
+  await page.reload();
+  await expectPicture(page, 'title');
+  await page.evaluate(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      this.transaction.abort();
+      return request;
+    };
+  });
+  await typeTrip(page);
+  await expectPicture(page, 'permission-denied');
+  await page.keyboard.press('Space');
+  await expectEnd(page, 1);
+  await expectReport(reports, 'Permission denied' + REPORT_SITE);
+  await page.reload();
+  await expectPicture(page, 'title');
+  expectBytes('the log after two storage failures', await download(page, 'after-failures.dat'),
+              goodAndTrip);
+
+  // No storage at all (private browsing): the page says so, and a trip is refused.
+  const privatePage = await context.newPage();
+  const privateReports = consoleErrors(privatePage);
+  await privatePage.addInitScript(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('no storage here', 'SecurityError');
+    };
+  });
+  await privatePage.goto(url);
+  await expectPicture(privatePage, 'title');
+  await expectText(privatePage, '#notice',
+                   'The browser keeps no storage for this page: trips cannot be logged.');
+  await typeTrip(privatePage);
+  await expectPicture(privatePage, 'permission-denied');
+  await privatePage.keyboard.press('Space');
+  await expectEnd(privatePage, 1);
+  await expectReport(privateReports, 'Permission denied' + REPORT_SITE);
+  await privatePage.close();
+} catch (error) {
+  fail(error.stack || String(error));
+} finally {
+  await context.close();
+}
+
+if (failures > 0) {
+  console.error(`${failures} failure(s)`);
+  process.exit(1);
+}
