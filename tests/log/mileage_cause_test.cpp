@@ -24,6 +24,7 @@
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(MileageCause, AnUnsearchableWorkingDirectoryIsAnAccessErrorNotAMissingPat
   ::chmod(locked_dir.c_str(), 0755);
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == kNoUnprivilegedUser) {
-    GTEST_SKIP() << "running as root and cannot switch to an unprivileged user";
+    TANKORA_UNAVAILABLE("running as root and cannot switch to an unprivileged user");
   }
   EXPECT_EQ(WEXITSTATUS(status), kRefused);
   EXPECT_FALSE(std::filesystem::exists(locked_dir / "mileage.dat"));

@@ -24,14 +24,22 @@ class PseudoTerminal {
     resize(80, 25);
   }
   ~PseudoTerminal() {
-    if (master_ >= 0) ::close(master_);
+    hang_up();
     if (terminal_ >= 0) ::close(terminal_);
   }
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
+  // Closing the terminal's other side is the terminal going away.
+  void hang_up() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
+
   bool ok() const { return master_ >= 0 && terminal_ >= 0; }
   int master() const { return master_; }
+  // The terminal side, for a test that keeps it (the host does not close it).
+  int terminal() const { return terminal_; }
   // The terminal side, handed over to the host, which closes it.
   int take_terminal() { return std::exchange(terminal_, -1); }
 

@@ -8,6 +8,7 @@
 
 #include "backends/terminal/cell_shapes.h"
 #include "screen/font.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -41,11 +42,7 @@ std::set<char32_t> charset_of(const std::string& font, std::string& why) {
   return points;
 }
 
-void unavailable(const std::string& why) {
-  const char* ci = std::getenv("CI");
-  if (ci != nullptr && std::string(ci) == "true") FAIL() << why;
-  GTEST_SKIP() << why;
-}
+void unavailable(const std::string& why) { TANKORA_UNAVAILABLE(why); }
 
 TEST(CellSymbols, EverySymbolTheCellModeWritesIsInTheCommonMonospaceFont) {
   std::string why;

@@ -17,58 +17,13 @@
 #include "backends/terminal/tty_modes.h"
 #include "screen/font.h"
 #include "screen/surface.h"
+#include "support/pseudo_terminal.h"
 #include "support/raised_error.h"
 #include "support/unavailable.h"
 #include "support/screen_text.h"
 
 namespace tankora {
 namespace {
-
-// A pseudo-terminal: the host talks to its terminal side, the test plays the terminal on the
-// other side, reading what the host writes and typing keys.
-class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    resize(80, 25);
-  }
-  ~PseudoTerminal() { hang_up(); }
-  // Closing the terminal's other side is the terminal going away.
-  void hang_up() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-  bool ok() const { return master_ >= 0 && terminal_ >= 0; }
-  // The terminal side, handed over to the host, which closes it.
-  int take_terminal() { return std::exchange(terminal_, -1); }
-
-  void resize(int columns, int rows) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-  }
-  void type(std::string_view bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
-                                                static_cast<ssize_t>(bytes.size())); }
-  // Everything the host has written so far.
-  std::string output() {
-    std::string out;
-    pollfd fd{master_, POLLIN, 0};
-    char buffer[4096];
-    while (::poll(&fd, 1, 20) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-
- private:
-  int master_ = -1;
-  int terminal_ = -1;
-};
 
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&

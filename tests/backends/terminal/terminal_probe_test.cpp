@@ -11,6 +11,7 @@
 #include "backends/terminal/terminal_replies.h"
 #include "screen/surface.h"
 #include "support/pseudo_terminal.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -114,7 +115,7 @@ TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
   for (const ProbeRoad& road : roads) {
     SCOPED_TRACE(road.name);
     PseudoTerminal pty;
-    if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
     TerminalHost host(pty.take_terminal(), road.display);
     AnsweringTerminal terminal(pty, road.answer);
     const auto start = std::chrono::steady_clock::now();
@@ -142,7 +143,7 @@ TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
 
 TEST(TerminalProbe, AResizeAsksForThePixelSizesAgainWithoutTakingTheAnswersForKeys) {
   PseudoTerminal pty;
-  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
   TerminalHost host(pty.take_terminal());
   {
     AnsweringTerminal terminal(pty, "\x1b[6;16;8t\x1b[?62;4c");

@@ -15,39 +15,11 @@
 
 #include "backends/terminal/terminal_session.h"
 #include "backends/terminal/tty_modes.h"
+#include "support/pseudo_terminal.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
-
-class Pty {
- public:
-  Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  }
-  ~Pty() {
-    if (terminal_ >= 0) ::close(terminal_);
-    if (master_ >= 0) ::close(master_);
-  }
-  bool ok() const { return master_ >= 0 && terminal_ >= 0; }
-  int terminal() const { return terminal_; }
-  std::string output() const {
-    std::string out;
-    pollfd fd{master_, POLLIN, 0};
-    char buffer[4096];
-    while (::poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN)) {
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
-
- private:
-  int master_ = -1;
-  int terminal_ = -1;
-};
 
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -92,8 +64,8 @@ TEST(TerminalSessionSignals, EndingAndCrashSignalsGiveTheTerminalBack) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    Pty pty;
-    if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+    PseudoTerminal pty;
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
     termios before{};
     ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
     EXPECT_EXIT(
@@ -107,7 +79,7 @@ TEST(TerminalSessionSignals, EndingAndCrashSignalsGiveTheTerminalBack) {
     termios after{};
     ASSERT_EQ(::tcgetattr(pty.terminal(), &after), 0);
     EXPECT_TRUE(same_settings(before, after));
-    const std::string output = pty.output();
+    const std::string output = pty.output(50);
     EXPECT_EQ(output.rfind(TtyModes::kEnterBytes, 0), 0u) << output;
     EXPECT_TRUE(ends_with(output, TtyModes::kLeaveBytes)) << output;
   }
@@ -121,8 +93,8 @@ TEST(TerminalSessionSignals, StackOverflowIsCaughtOnTheSignalStack) {
   GTEST_SKIP() << "the address sanitizer reports stack overflows itself";
 #endif
 #endif
-  Pty pty;
-  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  PseudoTerminal pty;
+  if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
   termios before{};
   ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
   EXPECT_EXIT(
@@ -135,12 +107,12 @@ TEST(TerminalSessionSignals, StackOverflowIsCaughtOnTheSignalStack) {
   termios after{};
   ASSERT_EQ(::tcgetattr(pty.terminal(), &after), 0);
   EXPECT_TRUE(same_settings(before, after));
-  EXPECT_TRUE(ends_with(pty.output(), TtyModes::kLeaveBytes));
+  EXPECT_TRUE(ends_with(pty.output(50), TtyModes::kLeaveBytes));
 }
 
 TEST(TerminalSessionSignals, AnIgnoredSignalStaysIgnored) {
-  Pty pty;
-  if (!pty.ok()) GTEST_SKIP() << "no pseudo-terminal available";
+  PseudoTerminal pty;
+  if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
   EXPECT_EXIT(
       {
         std::signal(SIGHUP, SIG_IGN);  // as nohup starts a program

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/window/sdl_library.h"
+#include "support/unavailable.h"
 
 namespace tankora {
 namespace {
@@ -29,7 +30,7 @@ TEST(SdlLibrary, SdlItselfGivesEveryFunction) {
   std::string why_not;
   const std::optional<SdlLibrary> table = load_sdl_table(kSdlLibraryName, why_not);
   if (!table && why_not.find("cannot open") != std::string::npos) {
-    GTEST_SKIP() << "SDL2's runtime library is not installed: " << why_not;
+    TANKORA_UNAVAILABLE("SDL2's runtime library is not installed: " + why_not);
   }
   ASSERT_TRUE(table.has_value()) << why_not;
 #define TANKORA_SDL_CHECK(name) EXPECT_NE(table->name, nullptr) << "SDL_" #name;
