@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "backends/browser/browser_keys.h"
+#include "support/host_key_print.h"
 
 namespace tankora {
-
-void PrintTo(const HostKey& key, std::ostream* os) {
-  if (key.is_character) {
-    *os << "character " << int(key.code);
-  } else {
-    *os << "named " << int(key.named);
-  }
-  if (key.shift) *os << " +shift";
-  if (key.ctrl) *os << " +ctrl";
-  if (key.alt) *os << " +alt";
-}
 
 namespace {
 
