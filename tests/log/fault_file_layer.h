@@ -3,6 +3,7 @@
 // A file layer for the log's tests: the real POSIX layer underneath, with counts of what was
 // asked of it and faults injected on chosen operations.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +126,18 @@ class FaultFileLayer : public FileLayer {
   int closes_ = 0;
   int writes_ = 0;
   std::vector<std::size_t> read_requests_;
+};
+
+// Reads deliver at most `limit` bytes, so records and fields cross the reads at every place.
+class TrickleFileLayer : public FaultFileLayer {
+ public:
+  explicit TrickleFileLayer(std::size_t limit) : limit_(limit) {}
+  FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
+    return FaultFileLayer::read(handle, bytes.first(std::min(bytes.size(), limit_)));
+  }
+
+ private:
+  std::size_t limit_;
 };
 
 }  // namespace tankora::testing

@@ -23,20 +23,9 @@ namespace tankora {
 namespace {
 
 using testing::FaultFileLayer;
+using testing::TrickleFileLayer;
 using testing::TempWorkingDir;
 using namespace std::string_literals;
-
-// Reads deliver at most `limit` bytes.
-class TrickleFileLayer : public FaultFileLayer {
- public:
-  explicit TrickleFileLayer(std::size_t limit) : limit_(limit) {}
-  FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
-    return FaultFileLayer::read(handle, bytes.first(std::min(bytes.size(), limit_)));
-  }
-
- private:
-  std::size_t limit_;
-};
 
 struct Pass {
   std::vector<std::uint32_t> figures;

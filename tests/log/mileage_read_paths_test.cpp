@@ -22,20 +22,9 @@ namespace tankora {
 namespace {
 
 using testing::FaultFileLayer;
+using testing::TrickleFileLayer;
 using testing::TempWorkingDir;
 using namespace std::string_literals;
-
-// Reads deliver at most `limit` bytes.
-class TrickleFileLayer : public FaultFileLayer {
- public:
-  explicit TrickleFileLayer(std::size_t limit) : limit_(limit) {}
-  FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
-    return FaultFileLayer::read(handle, bytes.first(std::min(bytes.size(), limit_)));
-  }
-
- private:
-  std::size_t limit_;
-};
 
 // What one pass saw: each record's figure bits and date, then how the pass ended.
 struct Pass {
