@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { chromiumOptions } from '../tests/e2e/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const require = createRequire(path.join(root, 'tests/e2e/browser/package.json'));
@@ -39,14 +40,7 @@ const history = ['27.4,"01-06-2026"', '31.25,"01-20-2026"', '29.8,"02-03-2026"',
     .map((line) => line + '\r\n').join('');
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tankora-shot-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.TANKORA_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1400, height: 1100 },
-});
+const context = await chromium.launchPersistentContext(profile, chromiumOptions());
 try {
   const page = context.pages()[0] || await context.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);

@@ -13,6 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
+import { chromiumOptions } from '../../tests/e2e/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const require = createRequire(path.join(root, 'tests/e2e/browser/package.json'));
@@ -43,14 +44,7 @@ console.log(`tankora.wasm ${wasm} bytes, tankora.js ${glue} bytes: ${wasm + glue
             `(${((wasm + glue) / 1048576 * 100).toFixed(1)} % of 1 MB)`);
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tankora-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.TANKORA_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1400, height: 1100 },
-});
+const context = await chromium.launchPersistentContext(profile, chromiumOptions());
 const times = [];
 try {
   const page = context.pages()[0] || await context.newPage();

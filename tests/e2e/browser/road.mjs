@@ -12,6 +12,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { chromiumOptions } from './chromium.mjs';
 
 const [url, work, references] = process.argv.slice(2);
 if (!url || !work || !references) {
@@ -189,17 +190,7 @@ async function expectReport(lines, text) {
   fail(`no report "${text}" on the console; it had: ${JSON.stringify(lines)}`);
 }
 
-const options = {
-  executablePath: process.env.TANKORA_CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  // The sandbox needs a user other than root.
-  chromiumSandbox: process.getuid() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1400, height: 1100 },
-  deviceScaleFactor: 1,
-  acceptDownloads: true,
-};
+const options = chromiumOptions({ deviceScaleFactor: 1, acceptDownloads: true });
 
 const nativeLog = fs.readFileSync(path.join(references, 'native.dat'));
 const goodLog = fs.readFileSync(path.join(references, 'good.dat'));
