@@ -7,12 +7,11 @@
 // playwright-core (scripts/install-deps.sh installs it).
 
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { chromiumOptions } from '../tests/e2e/browser/chromium.mjs';
+import { chromiumOptions, servePage } from '../tests/e2e/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const require = createRequire(path.join(root, 'tests/e2e/browser/package.json'));
@@ -21,18 +20,7 @@ const { chromium } = require('playwright-core');
 const web = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const out = path.resolve(process.argv[3] || path.join(root, 'docs/screens/browser-page.png'));
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = path.join(web, path.normalize(new URL(request.url, 'http://x').pathname));
-  if (!name.startsWith(web) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
-  fs.createReadStream(name).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await servePage(web);
 
 // A few fill-ups, oldest first, in the log's own line format.
 const history = ['27.4,"01-06-2026"', '31.25,"01-20-2026"', '29.8,"02-03-2026"',

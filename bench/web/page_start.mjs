@@ -8,12 +8,11 @@
 // playwright-core (scripts/install-deps.sh installs it) and the system's Chromium.
 
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { chromiumOptions } from '../../tests/e2e/browser/chromium.mjs';
+import { chromiumOptions, servePage } from '../../tests/e2e/browser/chromium.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const require = createRequire(path.join(root, 'tests/e2e/browser/package.json'));
@@ -22,19 +21,7 @@ const { chromium } = require('playwright-core');
 const web = path.resolve(process.argv[2] || path.join(root, 'build-web'));
 const loads = Number(process.argv[3] || 10);
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm' };
-const server = http.createServer((request, response) => {
-  const name = path.join(web, path.normalize(new URL(request.url, 'http://x').pathname));
-  if (!name.startsWith(web) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
-                            'Cache-Control': 'no-store' });
-  fs.createReadStream(name).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await servePage(web);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
 const size = (file) => fs.statSync(path.join(web, file)).size;

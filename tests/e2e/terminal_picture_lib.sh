@@ -32,6 +32,7 @@ RUN_PROGRAM="$here/terminal_run_recorded.py"
 render=$build/tankora_render
 
 source "$here/tool_lib.sh"
+source "$here/screenshot_lib.sh"
 
 for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
@@ -163,12 +164,7 @@ expect_picture() {
   done
   fail "$name: the terminal does not show the expected picture" \
     "($place_fx x $place_fy at $place_left, $place_top)"
-  cat "$work/$name-reduce.err" >&2
-  [ -e "$work/$name-compare.err" ] && cat "$work/$name-compare.err" >&2
-  mkdir -p "$keep"
-  cp "$shot" "$want" "$keep/" 2>/dev/null
-  [ -s "$got" ] && cp "$got" "$keep/"
-  echo "pictures kept in $keep" >&2
+  keep_pictures "$name" "$shot" "$want" "$got"
   return 1
 }
 

@@ -18,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 pictures="$here/window_reduce_screenshot.py"
 
 source "$(dirname "$0")/tool_lib.sh"
+source "$(dirname "$0")/screenshot_lib.sh"
 
 for tool in Xvfb xdotool xwd python3 ldconfig; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
@@ -121,12 +122,7 @@ expect_picture() {
     sleep 0.1
   done
   fail "$name: the window does not show the expected picture"
-  cat "$work/$name-reduce.err" >&2
-  [ -e "$work/$name-compare.err" ] && cat "$work/$name-compare.err" >&2
-  mkdir -p "$keep"
-  cp "$shot" "$want" "$keep/" 2>/dev/null
-  [ -s "$got" ] && cp "$got" "$keep/"
-  echo "pictures kept in $keep" >&2
+  keep_pictures "$name" "$shot" "$want" "$got"
   return 1
 }
 

@@ -3,6 +3,7 @@
 // the background traffic a closed network refuses, and with its sandbox except as root, where
 // Chromium cannot use it.
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 
 export function chromiumPath() {
@@ -31,4 +32,23 @@ export function chromiumOptions(extra = {}) {
     viewport: { width: 1400, height: 1100 },
     ...extra,
   };
+}
+
+// Serves the page's folder on 127.0.0.1 (a free port) without caching, as a plain web server
+// would; resolves to the server once it listens.
+export async function servePage(web) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                  '.wasm': 'application/wasm' };
+  const server = http.createServer((request, response) => {
+    const name = path.join(web, path.normalize(new URL(request.url, 'http://x').pathname));
+    if (!name.startsWith(web + path.sep) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    fs.createReadStream(name).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
 }
