@@ -93,6 +93,45 @@ void BM_ViewOverMemory(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One pass of the figures alone, as the view's first pass takes them but with nothing done with
+// them: the parsing's share.
+void BM_FigurePassOverMemory(benchmark::State& state) {
+  const std::string log_bytes = tankora::bench::realistic_log(state.range(0));
+  tankora::HeadlessHost host;
+  MemoryFileLayer files(log_bytes);
+  for (auto _ : state) {
+    tankora::MileageLog log(host, files);
+    log.open_for_reading();
+    std::array<float, 64> figures;
+    std::size_t count = 0;
+    while (!log.end_of_file()) {
+      const std::size_t read = log.read_figures(figures);
+      benchmark::DoNotOptimize(figures);
+      count += read;
+    }
+    log.close();
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["ns_per_record"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BlocksOverMemory(benchmark::State& state) {
+  const std::string log_bytes = tankora::bench::realistic_log(state.range(0));
+  MemoryFileLayer files(log_bytes);
+  for (auto _ : state) {
+    auto h = files.open_read_only("x").value;
+    std::array<std::uint8_t, 512> block;
+    std::size_t total = 0;
+    for (;;) { auto r = files.read(h, block); if (r.value == 0) break; benchmark::DoNotOptimize(block); total += r.value; }
+    files.close(h);
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_BlocksOverMemory)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigurePassOverMemory)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ViewOverMemory)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -234,29 +234,24 @@ bool read_plain_line(std::span<const std::uint8_t> buffered, std::size_t start,
 std::size_t read_buffered_plain_lines(LogByteSource& bytes, std::span<float> figures) {
   static_assert(LogByteSource::kMostJoined + LogByteSource::kBlockSize <= 0xFFFF,
                 "line ends are kept as 16-bit offsets");
-  // Lines as the appends write them first, each found from the end of its figure; then, from
-  // the first line of another shape or near the end of the buffer, the line ends are found for
-  // all the rest at once, so that those lines too are read independently of one another.
-  // Either way each line is the own shape's or is taken apart as a plain one.
-  std::size_t start = 0;
-  const std::size_t own = read_own_lines(bytes.buffered(), figures, start);
-  bytes.skip(start);
+  // The line ends are found for the whole buffer at once, so that each line is read
+  // independently of the one before: a line as the appends write it, or one taken apart as a
+  // plain one.
   const std::span<const std::uint8_t> buffered = bytes.buffered();
-  const std::span<float> rest = figures.subspan(own);
   LineFeeds line_feeds;
-  const std::size_t lines = std::min(find_line_feeds(buffered, line_feeds), rest.size());
-  start = 0;
+  const std::size_t lines = std::min(find_line_feeds(buffered, line_feeds), figures.size());
+  std::size_t start = 0;
   std::size_t count = 0;
   for (; count < lines; ++count) {
     const std::size_t line_feed = line_feeds[count];
-    if (!read_own_line_figure(buffered.data() + start, line_feed - start, rest[count]) &&
-        !read_plain_line(buffered, start, line_feed, rest[count])) {
+    if (!read_own_line_figure(buffered.data() + start, line_feed - start, figures[count]) &&
+        !read_plain_line(buffered, start, line_feed, figures[count])) {
       break;
     }
     start = line_feed + 1;
   }
   bytes.skip(start);
-  return own + count;
+  return count;
 }
 
 void join_cut_plain_line(LogByteSource& bytes) {

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "log/plain_number_field.h"
 
@@ -24,133 +23,141 @@ namespace tankora {
 //
 // The number field is the bytes before the comma, all digits and one point at most, read as
 // read_plain_number_field reads them; the date bytes are among those find_plain_quoted_field
-// takes as they stand (20 hex or above, no double quote). Everything has a fixed place relative
-// to the line's ends, so the line is checked sixteen bytes at a time with no search for its
-// pieces.
+// takes as they stand (20 hex or above, no double quote). With the line's end known, the
+// figure's length is known, and with it the place of every other byte: the line is checked as
+// two 16-byte pieces against ranges looked up for that length, and the figure's digits are
+// combined by multiply-adds whose weights are looked up for its length and point.
 inline bool read_own_line_figure(const std::uint8_t* line, std::size_t line_feed, float& figure);
-
-// Reads lines of that shape one after another from the start of bytes into figures, at most
-// as many as it holds, while the next could be whole in bytes (kLongestLine bytes left): each
-// found by the end of its figure, the CR LF in its fixed place after it, and read as
-// read_own_line_figure reads it. Stops at the first line of any other shape; the plain line
-// reader then goes on from there, line ends found first. Returns how many, taken set to the
-// bytes they span. Each line's start waits only on the figure's end in the one before, which
-// is a short wait beside the reading of a figure.
-inline std::size_t read_own_lines(std::span<const std::uint8_t> bytes, std::span<float> figures,
-                                  std::size_t& taken);
 
 namespace own_line_detail {
 
 // After the figure: the comma, the opening quote, ten date bytes, the closing quote, CR, LF.
 inline constexpr std::size_t kAfterFigure = 15;
 inline constexpr std::size_t kMostFigureBytes = 8;
-inline constexpr std::size_t kLongestLine = kMostFigureBytes + kAfterFigure;
+inline constexpr std::size_t kPiece = 16;
 
-// What a figure's length and the place of its point (kMostFigureBytes for none) fix about its
-// reading, looked up rather than worked out for every line: the digit values of the bytes
-// before the point and of those after it, moved down a byte over the point, are `before` and
-// `after` of the figure's first word and of that word shifted down a byte; `shift` then puts
-// the last digit in the word's top byte, as digits_value_of_top expects; `scale` is the
-// inverse power of ten for the decimals.
-struct FigureShape {
-  std::uint64_t before = 0;
-  std::uint64_t after = 0;
-  unsigned shift = 0;
-  unsigned decimals = 0;
-  double scale = 1;
+// What each of a line's first 16 bytes may be, for one figure length. A byte passes when, once
+// flipped by `flip` and less `lowest`, it is at most `widths`. The figure's bytes are flipped
+// by 1, which turns "." and the digits into the eleven values from "/" on and "/" itself into
+// "."; every other place has its one byte, or the date's range from "-" to "9".
+struct alignas(16) HeadRanges {
+  std::array<std::uint8_t, kPiece> flip{};
+  std::array<std::uint8_t, kPiece> lowest{};
+  std::array<std::uint8_t, kPiece> widths{};
+  // Bit i for each byte i of the figure.
+  std::uint32_t figure_bytes = 0;
 };
-using ShapeTable = std::array<FigureShape, (kMostFigureBytes + 1) * (kMostFigureBytes + 1)>;
 
-constexpr std::size_t shape_index(unsigned length, unsigned point) {
+inline constexpr std::array<HeadRanges, kMostFigureBytes + 1> kHeadRanges = [] {
+  std::array<HeadRanges, kMostFigureBytes + 1> all{};
+  for (std::size_t length = 1; length <= kMostFigureBytes; ++length) {
+    HeadRanges& ranges = all[length];
+    for (std::size_t i = 0; i < kPiece; ++i) {
+      std::uint8_t lowest = 0;
+      std::uint8_t width = 0;
+      if (i < length) {
+        ranges.flip[i] = 1;
+        lowest = '/';
+        width = 10;
+      } else if (i == length) {
+        lowest = ',';
+      } else if (i == length + 1 || i == length + 12) {
+        lowest = '"';
+      } else if (i < length + 12) {
+        lowest = '-';
+        width = '9' - '-';
+      } else {
+        lowest = i == length + 13 ? '\r' : '\n';
+      }
+      ranges.lowest[i] = lowest;
+      ranges.widths[i] = width;
+    }
+    ranges.figure_bytes = (1U << length) - 1;
+  }
+  return all;
+}();
+
+// The weights that turn the digits of a figure of one length and point place (kMostFigureBytes
+// for none) into its significand, in three multiply-adds of 16-bit lanes: the figure's eight
+// bytes less "0" by `digits` into the values of byte pairs, those by `pairs` into the values of
+// four-byte groups, and those by `groups` into the whole. The point's byte and the bytes past
+// the figure weigh 0. Every step stays below 2^15 in a lane and the whole below 10^8; `scale`
+// is the inverse power of ten for the decimals.
+struct alignas(16) FigureWeights {
+  std::array<std::int16_t, 8> digits{};
+  std::array<std::int16_t, 8> pairs{};
+  std::array<std::int16_t, 8> groups{};
+  double scale = 1;
+  std::uint32_t decimals = 0;
+};
+using WeightTable = std::array<FigureWeights, (kMostFigureBytes + 1) * (kMostFigureBytes + 1)>;
+
+constexpr std::size_t shape_index(std::size_t length, std::size_t point) {
   return length * (kMostFigureBytes + 1) + point;
 }
 
-inline constexpr ShapeTable kShapes = [] {
-  ShapeTable shapes{};
-  for (unsigned length = 1; length <= kMostFigureBytes; ++length) {
-    for (unsigned point = 0; point <= kMostFigureBytes; ++point) {
+constexpr std::int16_t power_of_ten(int exponent) {
+  std::int16_t power = 1;
+  for (int i = 0; i < exponent; ++i) power = static_cast<std::int16_t>(power * 10);
+  return power;
+}
+
+inline constexpr WeightTable kWeights = [] {
+  WeightTable table{};
+  for (std::size_t length = 1; length <= kMostFigureBytes; ++length) {
+    for (std::size_t point = 0; point <= kMostFigureBytes; ++point) {
       if (point >= length && point != kMostFigureBytes) continue;
-      const bool has_point = point != kMostFigureBytes;
-      const unsigned digits = has_point ? length - 1 : length;
-      const unsigned whole = has_point ? point : length;
-      FigureShape& shape = shapes[shape_index(length, point)];
-      for (unsigned i = 0; i < digits; ++i) {
-        (i < whole ? shape.before : shape.after) |= std::uint64_t{0x0F} << (8 * i);
+      FigureWeights& weights = table[shape_index(length, point)];
+      // The power of ten of each digit in the significand; -1 for the point and bytes past it.
+      std::array<int, 8> exponent{};
+      int after = 0;
+      for (std::size_t i = length; i-- > 0;) {
+        exponent[i] = i == point ? -1 : after++;
       }
-      // No digit at all ("."): both masks are empty and any shift gives 0.
-      shape.shift = digits == 0 ? 0 : 8 * (8 - digits);
-      shape.decimals = digits - whole;
-      shape.scale = short_decimal_detail::kInversePowers[shape.decimals];
+      for (std::size_t i = length; i < 8; ++i) exponent[i] = -1;
+      // The lowest power of ten among the digits of bytes from..from+count-1, or -1 for none.
+      const auto lowest = [&](std::size_t from, std::size_t count) {
+        int low = -1;
+        for (std::size_t i = from; i < from + count; ++i) {
+          if (exponent[i] >= 0 && (low < 0 || exponent[i] < low)) low = exponent[i];
+        }
+        return low;
+      };
+      for (std::size_t i = 0; i < 8; ++i) {
+        const int base = lowest(i / 2 * 2, 2);
+        if (exponent[i] >= 0) weights.digits[i] = power_of_ten(exponent[i] - base);
+      }
+      for (std::size_t pair = 0; pair < 4; ++pair) {
+        const int base = lowest(pair * 2, 2);
+        const int group_base = lowest(pair / 2 * 4, 4);
+        if (base >= 0) weights.pairs[pair] = power_of_ten(base - group_base);
+      }
+      for (std::size_t group = 0; group < 2; ++group) {
+        const int base = lowest(group * 4, 4);
+        if (base >= 0) weights.groups[group] = power_of_ten(base);
+      }
+      weights.decimals = point == kMostFigureBytes ? 0 : static_cast<std::uint32_t>(length - 1 - point);
+      weights.scale = short_decimal_detail::kInversePowers[weights.decimals];
     }
   }
-  return shapes;
+  return table;
 }();
 
-// The value of the eight digits of the word, the first in its lowest byte and the last in its
-// top byte (leading zeros where there are fewer), as digits_value gives it.
-inline std::uint64_t digits_value_of_top(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);
-  constexpr std::uint64_t kLanes = 0x000000FF000000FF;
-  constexpr std::uint64_t kHigh = 100 + (std::uint64_t{1000000} << 32);
-  constexpr std::uint64_t kLow = 1 + (std::uint64_t{10000} << 32);
-  return static_cast<std::uint32_t>(
-      ((digits & kLanes) * kHigh + ((digits >> 16) & kLanes) * kLow) >> 32);
-}
-
 #if defined(__SSE2__)
-// The bytes of head that are digits or points, bit i for byte i; and those that are points.
-struct FigureBytes {
-  unsigned digits_or_points;
-  unsigned points;
-};
-
-inline FigureBytes figure_bytes(__m128i head) {
-  // "." "/" and the digits are the twelve bytes from "."; then the "/" is taken out.
-  const __m128i from_point = _mm_sub_epi8(head, _mm_set1_epi8('.'));
-  const __m128i in_range =
-      _mm_cmpeq_epi8(_mm_min_epu8(from_point, _mm_set1_epi8(11)), from_point);
-  const __m128i slash = _mm_cmpeq_epi8(head, _mm_set1_epi8('/'));
-  return FigureBytes{
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(slash, in_range))),
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('.'))))};
+inline __m128i load_aligned(const void* at) { return _mm_load_si128(static_cast<const __m128i*>(at)); }
+inline __m128i load_unaligned(const std::uint8_t* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// The line at `line` whose figure is its first `length` bytes (1 to 8), all digits or points,
-// `points` marking its points (bit i for byte i, none past the figure); 16 bytes must be
-// readable at line + length - 1, and 8 at line.
-[[gnu::always_inline]] inline bool read_figure(const std::uint8_t* line, unsigned length,
-                                               unsigned points, float& figure) {
-  // The 16 bytes ending at the LF: the figure's last byte, `,"`, the date, `"` CR LF. Each byte
-  // less its lowest allowed value must be at most the width of its allowed range: the fixed
-  // bytes have a range of one value, the figure's last byte (checked by the caller) all of
-  // them, and the date's bytes "-./" and the digits.
-  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + length - 1));
-  const __m128i lowest = _mm_setr_epi8(0, ',', '"', '-', '-', '-', '-', '-', '-', '-', '-', '-',
-                                       '-', '"', '\r', '\n');
-  const __m128i widths = _mm_setr_epi8(-1, 0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 0, 0);
-  const __m128i above_lowest = _mm_sub_epi8(tail, lowest);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(above_lowest, widths), above_lowest)) !=
-          0xFFFF ||
-      (points & (points - 1)) != 0) {
-    return false;
-  }
-
-  const FigureShape& shape =
-      kShapes[shape_index(length, static_cast<unsigned>(std::countr_zero(points | 0x100U)))];
-  const std::uint64_t word = plain_number_detail::load_word(line);
-  const std::uint64_t significand =
-      digits_value_of_top(((word & shape.before) | ((word >> 8) & shape.after)) << shape.shift);
-  // At most eight digits and seven decimals: well inside the short conversion's bounds, so
-  // only its test of the halfway points is made here. A significand of 0 gives +0 there, as
-  // in the exact reading.
-  const double estimate = static_cast<double>(significand) * shape.scale;
-  float value = 0;
-  if (!short_decimal_detail::single_of_estimate(estimate, value)) [[unlikely]] {
-    const auto decimals = static_cast<std::ptrdiff_t>(shape.decimals);
-    if (!plain_number_detail::plain_value(significand, decimals, false, value)) return false;
-  }
-  figure = value;
-  return true;
+// The significand written by the figure at the start of head, all digits but its point.
+inline std::uint32_t significand_of(__m128i head, const FigureWeights& weights) {
+  const __m128i digits = _mm_unpacklo_epi8(_mm_subs_epu8(head, _mm_set1_epi8('0')),
+                                           _mm_setzero_si128());
+  const __m128i pairs = _mm_madd_epi16(digits, load_aligned(weights.digits.data()));
+  const __m128i groups =
+      _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), load_aligned(weights.pairs.data()));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(
+      _mm_madd_epi16(_mm_packs_epi32(groups, groups), load_aligned(weights.groups.data()))));
 }
 #endif
 
@@ -160,12 +167,43 @@ inline FigureBytes figure_bytes(__m128i head) {
                                                         std::size_t line_feed, float& figure) {
 #if defined(__SSE2__)
   using namespace own_line_detail;
-  if (line_feed < kAfterFigure || line_feed >= kAfterFigure + kMostFigureBytes) return false;
-  const auto length = static_cast<unsigned>(line_feed + 1 - kAfterFigure);
-  const unsigned in_figure = (1U << length) - 1;
-  const FigureBytes bytes = figure_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)));
-  if ((bytes.digits_or_points & in_figure) != in_figure) return false;
-  return read_figure(line, length, bytes.points & in_figure, figure);
+  // Wraps for lines too short to hold a figure.
+  const std::size_t length = line_feed + 1 - kAfterFigure;
+  if (length - 1 >= kMostFigureBytes) return false;
+  const HeadRanges& ranges = kHeadRanges[length];
+  const __m128i head = load_unaligned(line);
+  // The 16 bytes ending at the LF: the figure's last byte (any byte here: the head judges it),
+  // `,"`, the date, `"` CR LF.
+  const __m128i tail = load_unaligned(line + line_feed + 1 - kPiece);
+  const __m128i tail_lowest = _mm_setr_epi8(0, ',', '"', '-', '-', '-', '-', '-', '-', '-', '-',
+                                            '-', '-', '"', '\r', '\n');
+  const __m128i tail_widths =
+      _mm_setr_epi8(-1, 0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 0, 0, 0);
+  const __m128i head_above = _mm_sub_epi8(_mm_xor_si128(head, load_aligned(ranges.flip.data())),
+                                          load_aligned(ranges.lowest.data()));
+  const __m128i tail_above = _mm_sub_epi8(tail, tail_lowest);
+  const __m128i fits = _mm_and_si128(
+      _mm_cmpeq_epi8(_mm_min_epu8(head_above, load_aligned(ranges.widths.data())), head_above),
+      _mm_cmpeq_epi8(_mm_min_epu8(tail_above, tail_widths), tail_above));
+  const unsigned points =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(head, _mm_set1_epi8('.')))) &
+      ranges.figure_bytes;
+  if (_mm_movemask_epi8(fits) != 0xFFFF || (points & (points - 1)) != 0) return false;
+
+  const FigureWeights& weights =
+      kWeights[shape_index(length, static_cast<std::size_t>(std::countr_zero(points | 0x100U)))];
+  const std::uint32_t significand = significand_of(head, weights);
+  // At most eight digits and seven decimals: well inside the short conversion's bounds, so
+  // only its test of the halfway points is made here. A significand of 0 gives +0 there, as
+  // in the exact reading.
+  const double estimate = static_cast<double>(significand) * weights.scale;
+  float value = 0;
+  if (!short_decimal_detail::single_of_estimate(estimate, value)) [[unlikely]] {
+    const auto decimals = static_cast<std::ptrdiff_t>(weights.decimals);
+    if (!plain_number_detail::plain_value(significand, decimals, false, value)) return false;
+  }
+  figure = value;
+  return true;
 #else
   // Without the 16-byte compares the plain line reader takes every line.
   (void)line;
@@ -173,37 +211,6 @@ inline FigureBytes figure_bytes(__m128i head) {
   (void)figure;
   return false;
 #endif
-}
-
-inline std::size_t read_own_lines(std::span<const std::uint8_t> bytes, std::span<float> figures,
-                                  std::size_t& taken) {
-  std::size_t count = 0;
-  std::size_t at = 0;
-#if defined(__SSE2__)
-  using namespace own_line_detail;
-  if (bytes.size() >= kLongestLine) {
-    const std::size_t last_start = bytes.size() - kLongestLine;
-    const std::uint8_t* const data = bytes.data();
-    for (; count < figures.size() && at <= last_start; ++count) {
-      const std::uint8_t* const line = data + at;
-      // The figure is the digits and points before the first other byte, which must be the
-      // comma in its place before the date.
-      const FigureBytes head =
-          figure_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line)));
-      const auto length = static_cast<unsigned>(std::countr_zero(~head.digits_or_points));
-      if (length - 1 >= kMostFigureBytes ||
-          !read_figure(line, length, head.points & ((1U << length) - 1), figures[count])) {
-        break;
-      }
-      at += length + kAfterFigure;
-    }
-  }
-#else
-  (void)bytes;
-  (void)figures;
-#endif
-  taken = at;
-  return count;
 }
 
 }  // namespace tankora
