@@ -213,7 +213,7 @@ std::size_t find_line_feeds(std::span<const std::uint8_t> bytes, LineFeeds& ends
 // a double quote, text with no double quote and no control byte, the closing quote and CR LF:
 // what read_plain_record_figure takes, its line end included, when the field readers see the
 // line. The number field holds no LF, so its comma is on this line.
-bool read_plain_line(std::span<const std::uint8_t> buffered, std::size_t start,
+[[gnu::noinline]] bool read_plain_line(std::span<const std::uint8_t> buffered, std::size_t start,
                      std::size_t line_feed, float& figure) {
   NumberReading number;
   const std::size_t number_length = read_plain_number_field(buffered.subspan(start), number);

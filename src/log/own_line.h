@@ -149,15 +149,15 @@ inline __m128i load_unaligned(const std::uint8_t* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// The significand written by the figure at the start of head, all digits but its point.
-inline std::uint32_t significand_of(__m128i head, const FigureWeights& weights) {
+// The significand written by the figure at the start of head, all digits but its point, in
+// the lowest 32-bit lane.
+inline __m128i significand_of(__m128i head, const FigureWeights& weights) {
   const __m128i digits = _mm_unpacklo_epi8(_mm_subs_epu8(head, _mm_set1_epi8('0')),
                                            _mm_setzero_si128());
   const __m128i pairs = _mm_madd_epi16(digits, load_aligned(weights.digits.data()));
   const __m128i groups =
       _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), load_aligned(weights.pairs.data()));
-  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(
-      _mm_madd_epi16(_mm_packs_epi32(groups, groups), load_aligned(weights.groups.data()))));
+  return _mm_madd_epi16(_mm_packs_epi32(groups, groups), load_aligned(weights.groups.data()));
 }
 #endif
 
@@ -192,15 +192,16 @@ inline std::uint32_t significand_of(__m128i head, const FigureWeights& weights) 
 
   const FigureWeights& weights =
       kWeights[shape_index(length, static_cast<std::size_t>(std::countr_zero(points | 0x100U)))];
-  const std::uint32_t significand = significand_of(head, weights);
+  const __m128i significand = significand_of(head, weights);
   // At most eight digits and seven decimals: well inside the short conversion's bounds, so
   // only its test of the halfway points is made here. A significand of 0 gives +0 there, as
   // in the exact reading.
-  const double estimate = static_cast<double>(significand) * weights.scale;
+  const double estimate = _mm_cvtsd_f64(_mm_cvtepi32_pd(significand)) * weights.scale;
   float value = 0;
   if (!short_decimal_detail::single_of_estimate(estimate, value)) [[unlikely]] {
     const auto decimals = static_cast<std::ptrdiff_t>(weights.decimals);
-    if (!plain_number_detail::plain_value(significand, decimals, false, value)) return false;
+    const auto exact = static_cast<std::uint32_t>(_mm_cvtsi128_si32(significand));
+    if (!plain_number_detail::plain_value(exact, decimals, false, value)) return false;
   }
   figure = value;
   return true;
