@@ -4,6 +4,7 @@
 // significant digits), some typed by hand, dates that move on.
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -62,18 +63,18 @@ class FillUpDates {
   int day_ = 1;
 };
 
-// The bytes of a log of n records: one in ten typed by hand, the rest as the program writes
-// them. The same n gives the same bytes.
-inline std::string realistic_log(long records) {
-  std::string bytes;
+// Writes a log of n records: one in ten typed by hand, the rest as the program writes them.
+// The same n gives the same bytes. Written a line at a time, so that making a large log leaves
+// the writing process no larger (a process it starts afterwards shares its memory until it
+// loads its own program, and counts it in its peak).
+inline void write_realistic_log(std::ostream& out, long records) {
   std::mt19937 random(2026);
   std::uniform_int_distribution<int> typed(0, 9);
   FillUpDates dates;
   for (long i = 0; i < records; ++i) {
     const std::string date = dates.next(random);
-    bytes += typed(random) == 0 ? typed_line(random, date) : written_line(random, date);
+    out << (typed(random) == 0 ? typed_line(random, date) : written_line(random, date));
   }
-  return bytes;
 }
 
 }  // namespace tankora::bench

@@ -82,7 +82,7 @@ class LogDirectory {
     dir_ = fs::temp_directory_path() / ("tankora-bench-" + std::to_string(records));
     fs::create_directories(dir_);
     std::ofstream out(dir_ / "mileage.seed", std::ios::binary | std::ios::trunc);
-    out << tankora::bench::realistic_log(records);
+    tankora::bench::write_realistic_log(out, records);
   }
   // Puts the log back as it was before a run appended to it, and on the disk as a log is when a
   // run starts: otherwise the append's flush to the medium would write back the whole copy

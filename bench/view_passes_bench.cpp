@@ -1,7 +1,9 @@
 // The program's own share of the results view: the same view as results_bench, over a log held
 // in memory, so that no system call enters the time. What is left is the parsing of every
 // record in the three passes, the drawing, the sums and the run's fixed costs; results_bench
-// measures it beside the reads the view cannot avoid. Reported per record.
+// measures it beside the reads the view cannot avoid. Beside it, one pass of the figures alone
+// and the copying of its blocks alone. Reported per record; timings on a shared machine swing,
+// so compare the fastest of several repetitions.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "app/results_view.h"
@@ -75,8 +78,21 @@ class MemoryFileLayer final : public FileLayer {
   Handle next_handle_ = 0;
 };
 
+std::string log_text(long records) {
+  std::ostringstream text;
+  tankora::bench::write_realistic_log(text, records);
+  return std::move(text).str();
+}
+
+// Records per second, shown as the time per record.
+benchmark::Counter per_record(const benchmark::State& state) {
+  return benchmark::Counter(
+      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ViewOverMemory(benchmark::State& state) {
-  const std::string log_bytes = tankora::bench::realistic_log(state.range(0));
+  const std::string log_bytes = log_text(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     MemoryFileLayer files(log_bytes);
@@ -88,15 +104,15 @@ void BM_ViewOverMemory(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(tankora::show_results(run, log, 30.0f));
   }
-  state.counters["ns_per_record"] = benchmark::Counter(
-      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_record"] = per_record(state);
 }
 
+BENCHMARK(BM_ViewOverMemory)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // One pass of the figures alone, as the view's first pass takes them but with nothing done with
-// them: the parsing's share.
+// them: the parsing's share, with the copying of the blocks below.
 void BM_FigurePassOverMemory(benchmark::State& state) {
-  const std::string log_bytes = tankora::bench::realistic_log(state.range(0));
+  const std::string log_bytes = log_text(state.range(0));
   tankora::HeadlessHost host;
   MemoryFileLayer files(log_bytes);
   for (auto _ : state) {
@@ -105,33 +121,36 @@ void BM_FigurePassOverMemory(benchmark::State& state) {
     std::array<float, 64> figures;
     std::size_t count = 0;
     while (!log.end_of_file()) {
-      const std::size_t read = log.read_figures(figures);
+      count += log.read_figures(figures);
       benchmark::DoNotOptimize(figures);
-      count += read;
     }
     log.close();
     benchmark::DoNotOptimize(count);
   }
-  state.counters["ns_per_record"] = benchmark::Counter(
-      static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time_per_record"] = per_record(state);
 }
 
-void BM_BlocksOverMemory(benchmark::State& state) {
-  const std::string log_bytes = tankora::bench::realistic_log(state.range(0));
-  MemoryFileLayer files(log_bytes);
-  for (auto _ : state) {
-    auto h = files.open_read_only("x").value;
-    std::array<std::uint8_t, 512> block;
-    std::size_t total = 0;
-    for (;;) { auto r = files.read(h, block); if (r.value == 0) break; benchmark::DoNotOptimize(block); total += r.value; }
-    files.close(h);
-    benchmark::DoNotOptimize(total);
-  }
-}
-BENCHMARK(BM_BlocksOverMemory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FigurePassOverMemory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_ViewOverMemory)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The 512-byte blocks of one pass copied out of memory and nothing else: what the figures' pass
+// spends outside the log's reader.
+void BM_BlockCopiesOverMemory(benchmark::State& state) {
+  const std::string log_bytes = log_text(state.range(0));
+  MemoryFileLayer files(log_bytes);
+  for (auto _ : state) {
+    const FileLayer::Handle handle = files.open_read_only("mileage.dat").value;
+    std::array<std::uint8_t, 512> block;
+    std::size_t total = 0;
+    while (const std::size_t read = files.read(handle, block).value) {
+      benchmark::DoNotOptimize(block);
+      total += read;
+    }
+    files.close(handle);
+    benchmark::DoNotOptimize(total);
+  }
+  state.counters["time_per_record"] = per_record(state);
+}
+
+BENCHMARK(BM_BlockCopiesOverMemory)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
