@@ -32,6 +32,8 @@ using tankora::FileStatus;
 class MemoryFileLayer final : public FileLayer {
  public:
   explicit MemoryFileLayer(std::string bytes) : bytes_(std::move(bytes)) {}
+  // The file as it was before a run appended to it, in the memory it already has.
+  void reset(const std::string& bytes) { bytes_.assign(bytes); }
 
   FileResult<std::string> resolve(const std::string& name) override { return {{}, "/memory/" + name}; }
   FileResult<Handle> open_read_write(const std::string&) override { return open(); }
@@ -93,9 +95,12 @@ benchmark::Counter per_record(const benchmark::State& state) {
 
 void BM_ViewOverMemory(benchmark::State& state) {
   const std::string log_bytes = log_text(state.range(0));
+  // Made once: a large file freed inside the timed part would bring the system's work of giving
+  // its memory back into the time.
+  MemoryFileLayer files(log_bytes);
   for (auto _ : state) {
     state.PauseTiming();
-    MemoryFileLayer files(log_bytes);
+    files.reset(log_bytes);
     tankora::HeadlessHost host;
     tankora::RunState run(host, host);
     host.open_display();
