@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "screen/geometry.h"
 
@@ -45,6 +47,11 @@ class LineChain {
     }
     line_to_mapped(next);
   }
+  // The lines to (xs[i], ys[i]) in turn, as line_to of each point would draw them, up to the
+  // first point with a coordinate that is not finite; returns its index, or the count when
+  // there is none. The spans are of the same length. A run of points inside the pool's box is
+  // taken with the box held in registers, four points to a test where the machine allows.
+  std::size_t line_to_each(std::span<const float> xs, std::span<const float> ys);
   // Stores the pooled pixels and leaves the surface's last point as draw_line would; the
   // destructor does it for a chain ended by an error.
   void finish();
@@ -59,10 +66,15 @@ class LineChain {
   };
 
   void line_to_mapped(SinglePoint next);
+  // A line from the end of the last pooled segment.
+  void line_from_pool(SinglePoint next);
   PixelPoint pixel_of(SinglePoint point) const;
-  // The largest world x from inside on that maps to the same pixel column as inside, at y,
-  // within two columns' width of it; inside itself when none is found.
-  float column_end(float inside, float y) const;
+  // A coordinate's pixel alone: each is mapped on its own.
+  std::int16_t pixel_x_of(float x) const;
+  std::int16_t pixel_y_of(float y) const;
+  // The largest world x from inside on that maps to the same pixel column as inside, within
+  // two columns' width of it; inside itself when none is found.
+  float column_end(float inside) const;
   void store_pool();
 
   Surface& surface_;
