@@ -66,8 +66,11 @@ class LineChain {
   };
 
   void line_to_mapped(SinglePoint next);
-  // A line from the end of the last pooled segment.
-  void line_from_pool(SinglePoint next);
+  // A line from the end of the last pooled segment, which is where the chain's end moves:
+  // true when the line stays in the pool's column and the viewport and is pooled; otherwise
+  // leave_pool draws it.
+  [[gnu::always_inline]] inline bool stays_in_pool(SinglePoint next);
+  [[gnu::noinline]] void leave_pool(SinglePoint next);
   PixelPoint pixel_of(SinglePoint point) const;
   // A coordinate's pixel alone: each is mapped on its own.
   std::int16_t pixel_x_of(float x) const;
@@ -94,6 +97,8 @@ class LineChain {
   std::int16_t pool_hi_ = 0;
   // Valid while pooling_.
   Box box_;
+  // Where the line that stays_in_pool turned down starts.
+  SinglePoint left_from_{};
 };
 
 }  // namespace tankora
