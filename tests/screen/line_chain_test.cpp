@@ -195,32 +195,34 @@ TEST(LineChainTest, PointsAtTheEdgesOfColumnsAndRowsAreBitIdentical) {
     }
     return value;
   };
-  for (int chain = 0; chain < 50; ++chain) {
-    std::vector<SinglePoint> points;
-    float x = 100 + static_cast<float>(chain);
-    for (int column = 0; column < 6; ++column) {
-      const float x_edge = edges.last(x, true, true);
-      const float y_low = edges.last(40 + static_cast<float>(column), false, true);
-      const float y_high = edges.last(y_low + 3, false, true);
-      for (int i = 0; i < 40; ++i) {
-        points.push_back({near(x_edge), near(i % 2 == 0 ? y_low : y_high)});
+  // Positive world coordinates, and negative ones, whose floats order otherwise as integers.
+  for (const auto& [x_from, y_from] : {std::pair{100.0F, 40.0F}, std::pair{-80.0F, -28.0F}}) {
+    for (int chain = 0; chain < 50; ++chain) {
+      std::vector<SinglePoint> points;
+      float x = x_from + static_cast<float>(chain);
+      for (int column = 0; column < 6; ++column) {
+        const float x_edge = edges.last(x, true, true);
+        const float y_low = edges.last(y_from + static_cast<float>(column), false, true);
+        const float y_high = edges.last(y_low + 3, false, true);
+        for (int i = 0; i < 40; ++i) {
+          points.push_back({near(x_edge), near(i % 2 == 0 ? y_low : y_high)});
+        }
+        x = std::nextafter(x_edge, 1e9F);
       }
-      x = std::nextafter(x_edge, 1e9F);
+      expect_like_draw_line(base, points.front(), points);
     }
-    expect_like_draw_line(base, points.front(), points);
   }
 }
 
 // One float past the points pooled in a column, to the right, to the left, above or below: the
 // segment to it sets pixels of another column or row, which the lines after it do not cover.
-TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
-  const Surface base = trend_surface();
-  const Edges edges{*base.world_window()};
-  // World x of column 200 and y of rows around 100, at their edges.
-  const float x_start = edges.last(200, true, false);
-  const float x_end = edges.last(200, true, true);
-  const float y_top = edges.last(50, false, true);      // the top row's highest y
-  const float y_bottom = edges.last(40, false, false);  // the bottom row's lowest y
+void expect_one_float_past_is_drawn(const Surface& base, const Edges& edges, float x, float top,
+                                    float bottom) {
+  // The world x of x's column and the y of top's and bottom's rows, at their edges.
+  const float x_start = edges.last(x, true, false);
+  const float x_end = edges.last(x, true, true);
+  const float y_top = edges.last(top, false, true);           // the top row's highest y
+  const float y_bottom = edges.last(bottom, false, false);  // the bottom row's lowest y
   const float x_middle = (x_start + x_end) / 2;
   const float y_middle = (y_top + y_bottom) / 2;
   const auto past = [](float value, bool upwards) {
@@ -252,6 +254,22 @@ TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
     if (c.back_to_middle) points.push_back(middle);
     points.push_back({leaving.x + 100, leaving.y});
     expect_like_draw_line(base, points.front(), points);
+  }
+}
+
+TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
+  const Surface base = trend_surface();
+  const Edges edges{*base.world_window()};
+  struct Place {
+    float x;
+    float top;
+    float bottom;
+  };
+  // Column 290 and rows around 110; then columns and rows of negative world coordinates.
+  for (const Place& place : {Place{200, 50, 40}, Place{-50, -10, -20}, Place{200, -10, -20},
+                             Place{-50, 50, 40}}) {
+    SCOPED_TRACE(::testing::Message() << place.x << ", " << place.top);
+    expect_one_float_past_is_drawn(base, edges, place.x, place.top, place.bottom);
   }
 }
 
