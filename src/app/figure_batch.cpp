@@ -1,6 +1,9 @@
 #include "app/figure_batch.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -12,28 +15,13 @@ namespace {
 // Every count up to 2^24 is a single, so up to it adding one per record is adding them all.
 constexpr double kExactCounts = 0x1p24;
 
-// Whether any figure is a NaN, eight at a time where the machine allows: one unordered
-// comparison of two fours is true where either holds one. The last eight may overlap the
-// ones before: looking at a figure twice changes nothing.
-bool has_nan(std::span<const float> figures) {
-  const std::size_t count = figures.size();
-  const float* const at = figures.data();
-#if defined(__SSE2__)
-  if (count >= 4) {
-    const auto unordered = [at](std::size_t one, std::size_t other) {
-      return _mm_cmpunord_ps(_mm_loadu_ps(at + one), _mm_loadu_ps(at + other));
-    };
-    // Fewer than eight: the first four and the last four.
-    __m128 any = unordered(0, count - 4);
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) any = _mm_or_ps(any, unordered(i, i + 4));
-    if (i < count && count >= 8) any = _mm_or_ps(any, unordered(count - 8, count - 4));
-    return _mm_movemask_ps(any) != 0;
+// The plain loop: of figures that compare equal (0 and -0) it keeps the first, and it never
+// takes a NaN.
+void take_extremes_in_order(std::span<const float> batch, float& maximum, float& minimum) {
+  for (const float figure : batch) {
+    if (figure > maximum) maximum = figure;
+    if (figure < minimum) minimum = figure;
   }
-#endif
-  bool nan = false;
-  for (std::size_t i = 0; i < count; ++i) nan = nan || std::isnan(at[i]);
-  return nan;
 }
 
 }  // namespace
@@ -66,41 +54,41 @@ float add_in_order(float sum, std::span<const float> figures) {
   return sum;
 }
 
-// The plain loop keeps, of figures that compare equal (0 and -0), the first one. Without NaNs
-// the batch's own extremes found backwards, taking the later of equal ones met, are the same
-// figures; that form is one instruction per figure and extreme. A NaN is never taken but
-// stops the backward form's comparisons, so a batch with one takes the plain loop.
 void take_extremes(std::span<const float> batch, float& maximum, float& minimum) {
-  if (has_nan(batch)) {
-    for (const float figure : batch) {
-      if (figure > maximum) maximum = figure;
-      if (figure < minimum) minimum = figure;
+#if defined(__SSE2__)
+  // Four running extremes at once, each "figure > extreme ? figure : extreme", so a NaN is
+  // never taken either; the last four may overlap the ones before, as taking a figure twice
+  // changes nothing. Any order gives the same extremes unless two figures compare equal with
+  // other bits, which only 0 and -0 do: a batch whose extreme is a zero takes the plain loop.
+  // Where every figure was a NaN the infinities of the start stay, and the comparisons with
+  // the extremes so far take neither.
+  const std::size_t count = batch.size();
+  if (count >= 4) {
+    const float infinity = std::numeric_limits<float>::infinity();
+    __m128 high = _mm_set1_ps(-infinity);
+    __m128 low = _mm_set1_ps(infinity);
+    const auto take = [&](std::size_t at) {
+      const __m128 four = _mm_loadu_ps(batch.data() + at);
+      high = _mm_max_ps(four, high);
+      low = _mm_min_ps(four, low);
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) take(i);
+    if (i < count) take(count - 4);
+    alignas(16) std::array<float, 4> highs;
+    alignas(16) std::array<float, 4> lows;
+    _mm_store_ps(highs.data(), high);
+    _mm_store_ps(lows.data(), low);
+    const float batch_high = std::max({highs[0], highs[1], highs[2], highs[3]});
+    const float batch_low = std::min({lows[0], lows[1], lows[2], lows[3]});
+    if (batch_high != 0 && batch_low != 0) {
+      if (batch_high > maximum) maximum = batch_high;
+      if (batch_low < minimum) minimum = batch_low;
+      return;
     }
-    return;
   }
-  float high = batch.back();
-  float low = batch.back();
-  const auto take = [&](float figure) {
-    high = high > figure ? high : figure;
-    low = low < figure ? low : figure;
-  };
-  // Figures i - 1 down to 0 are left.
-  std::size_t i = batch.size() - 1;
-  for (; i >= 4; i -= 4) {
-    take(batch[i - 1]);
-    take(batch[i - 2]);
-    take(batch[i - 3]);
-    take(batch[i - 4]);
-  }
-  switch (i) {
-    case 3: take(batch[2]); [[fallthrough]];
-    case 2: take(batch[1]); [[fallthrough]];
-    case 1: take(batch[0]); break;
-    default: break;
-  }
-  // The batch's extremes come after the earlier records'.
-  if (high > maximum) maximum = high;
-  if (low < minimum) minimum = low;
+#endif
+  take_extremes_in_order(batch, maximum, minimum);
 }
 
 }  // namespace tankora

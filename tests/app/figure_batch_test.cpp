@@ -64,10 +64,11 @@ TEST(FigureBatchTest, ExtremesAreTheFiguresThePlainLoopKeeps) {
     for (int batch = 0; batch < 300; ++batch) {
       std::vector<float> figures(size);
       const bool with_nans = nan_rate(random) == 0;
+      const bool with_zeros = nan_rate(random) == 0;
       for (float& figure : figures) {
         do {
           figure = values[pick(random)];
-        } while (!with_nans && std::isnan(figure));
+        } while ((!with_nans && std::isnan(figure)) || (!with_zeros && figure == 0));
       }
       float maximum = values[pick(random)];
       float minimum = batch % 2 == 0 ? maximum : values[pick(random)];
