@@ -22,8 +22,10 @@ class Surface;
 // Most segments of a long trend line end inside the pool of their column: they set no pixel
 // the pool does not hold. The chain keeps a box of world points known to map into the pool (a
 // stretch of the column's world x and the world y of the points pooled so far) and takes such
-// a segment's end with four comparisons and no mapping. The surface's mode, viewport and
-// window must stay as they are while the chain is drawn.
+// a segment's end with four comparisons and no mapping. A segment from the pool that leaves
+// the box maps its new end alone, and only the end's y when its x lies in the column's
+// stretch. The surface's mode, viewport and window must stay as they are while the chain is
+// drawn.
 class LineChain {
  public:
   // The chain starts at start, in the coordinates draw_line takes (world ones while a window is
