@@ -6,6 +6,8 @@
 
 #include "screen/fill_tile.h"
 #include "screen/line_chain.h"
+#include "app/figure_batch.h"
+#include "app/trend_batch.h"
 #include "app/panel.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
@@ -78,20 +80,9 @@ void draw_bar(Surface& surface, float figure) {
   surface.fill(PixelPoint{42, 166}, kFillTile);
 }
 
-// The sum of two singles stored as a single, for the passes that add once or twice per record.
-// One rounding of the exact sum to a single gives the same number as store_single's rounding
-// of it to 64 bits and then to 24: a first rounding to at least 2 x 24 + 2 bits never changes
-// the second. Single arithmetic spares the passes the extended registers' trips through
-// memory, which cost more than reading the record.
-float add_singles(float a, float b) {
-  const float sum = a + b;
-  if (!std::isfinite(sum)) RaiseError(ErrorCode::kOverflow);
-  return sum;
-}
-
 // The passes take the figures a batch at a time, as many as lie whole in the log's buffer, and
-// handle them one by one in the order read: the same figures, errors and ends as one record
-// per test of the end of the file.
+// handle them in the order read: the same figures, errors and ends as one record per test of
+// the end of the file.
 using FigureBatch = std::array<float, 64>;
 
 void count_and_sum(MileageLog& log, LogSummary& summary) {
@@ -103,12 +94,8 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
     const std::size_t read = log.read_figures(figures);
     // Tested once for the batch: a sum that overflows stays infinite, the figures being
     // finite, and nothing between its record and the batch's end could show the difference.
-    float sum = summary.sum;
-    float count = summary.count;
-    for (std::size_t i = 0; i < read; ++i) {
-      sum += figures[i];
-      count += 1;
-    }
+    const float sum = add_in_order(summary.sum, std::span(figures).first(read));
+    const float count = count_on(summary.count, read);
     if (!std::isfinite(sum) || !std::isfinite(count)) RaiseError(ErrorCode::kOverflow);
     summary.sum = sum;
     summary.count = count;
@@ -118,17 +105,6 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
   summary.x_step = divide_single(360, summary.count);
 }
 
-// Puts x + step, x + 2 step, ... (each sum a single) into sums and returns the last. Kept out
-// of line so that the running sum stays in a register: in the caller, whose calls may raise,
-// the compiler keeps it in memory, and each addition waits on the one before.
-[[gnu::noinline]] float accumulate(float x, float step, std::span<float> sums) {
-  for (float& sum : sums) {
-    x += step;
-    sum = x;
-  }
-  return x;
-}
-
 void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
   log.open_for_reading();
   surface.reset_viewport();
@@ -136,17 +112,9 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
   float x = 0;
   LineChain line(surface, SinglePoint{0, 0});
   FigureBatch figures;
-  FigureBatch xs;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
-    // The x accumulator of the whole batch first; an overflow is raised at its own record,
-    // after the lines before it.
-    x = accumulate(x, summary.x_step, std::span(xs).first(read));
-    for (std::size_t i = 0; i < read; ++i) {
-      if (!std::isfinite(xs[i])) RaiseError(ErrorCode::kOverflow);
-      // Twice the figure: exact, unless it overflows.
-      line.line_to(SinglePoint{xs[i], add_singles(figures[i], figures[i])});
-    }
+    x = draw_trend_batch(line, x, summary.x_step, std::span(figures).first(read));
   }
   line.finish();
   log.close();
@@ -167,16 +135,17 @@ void remove_lead_in(Surface& surface, MileageLog& log, const LogSummary& summary
 // The extremes start from the first record, so they are always figures of the log.
 void find_extremes(MileageLog& log, LogSummary& summary) {
   log.open_for_reading();
-  bool first = true;
   FigureBatch figures;
+  bool first = true;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
-    for (std::size_t i = 0; i < read; ++i) {
-      const float figure = figures[i];
-      if (first || figure > summary.maximum) summary.maximum = figure;
-      if (first || figure < summary.minimum) summary.minimum = figure;
+    const std::span<const float> batch = std::span(figures).first(read);
+    if (batch.empty()) continue;
+    if (first) {
+      summary.maximum = summary.minimum = batch.front();
       first = false;
     }
+    take_extremes(batch, summary.maximum, summary.minimum);
   }
   log.close();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "screen/geometry.h"
 
@@ -20,8 +22,10 @@ class Surface;
 // Most segments of a long trend line end inside the pool of their column: they set no pixel
 // the pool does not hold. The chain keeps a box of world points known to map into the pool (a
 // stretch of the column's world x and the world y of the points pooled so far) and takes such
-// a segment's end with four comparisons and no mapping. The surface's mode, viewport and
-// window must stay as they are while the chain is drawn.
+// a segment's end with four comparisons and no mapping. A segment from the pool that leaves
+// the box maps its new end alone, and only the end's y when its x lies in the column's
+// stretch. The surface's mode, viewport and window must stay as they are while the chain is
+// drawn.
 class LineChain {
  public:
   // The chain starts at start, in the coordinates draw_line takes (world ones while a window is
@@ -45,6 +49,11 @@ class LineChain {
     }
     line_to_mapped(next);
   }
+  // The lines to (xs[i], ys[i]) in turn, as line_to of each point would draw them, up to the
+  // first point with a coordinate that is not finite; returns its index, or the count when
+  // there is none. The spans are of the same length. A run of points inside the pool's box is
+  // taken with the box held in registers, four points to a test where the machine allows.
+  std::size_t line_to_each(std::span<const float> xs, std::span<const float> ys);
   // Stores the pooled pixels and leaves the surface's last point as draw_line would; the
   // destructor does it for a chain ended by an error.
   void finish();
@@ -59,10 +68,18 @@ class LineChain {
   };
 
   void line_to_mapped(SinglePoint next);
+  // A line from the end of the last pooled segment, which is where the chain's end moves:
+  // true when the line stays in the pool's column and the viewport and is pooled; otherwise
+  // leave_pool draws it.
+  [[gnu::always_inline]] inline bool stays_in_pool(SinglePoint next);
+  [[gnu::noinline]] void leave_pool(SinglePoint next);
   PixelPoint pixel_of(SinglePoint point) const;
-  // The largest world x from inside on that maps to the same pixel column as inside, at y,
-  // within two columns' width of it; inside itself when none is found.
-  float column_end(float inside, float y) const;
+  // A coordinate's pixel alone: each is mapped on its own.
+  std::int16_t pixel_x_of(float x) const;
+  std::int16_t pixel_y_of(float y) const;
+  // The largest world x from inside on that maps to the same pixel column as inside, within
+  // two columns' width of it; inside itself when none is found.
+  float column_end(float inside) const;
   void store_pool();
 
   Surface& surface_;
@@ -82,6 +99,8 @@ class LineChain {
   std::int16_t pool_hi_ = 0;
   // Valid while pooling_.
   Box box_;
+  // Where the line that stays_in_pool turned down starts.
+  SinglePoint left_from_{};
 };
 
 }  // namespace tankora

@@ -91,6 +91,18 @@ PixelPoint WorldWindow::to_pixel(SinglePoint world) const {
   return pixel;
 }
 
+std::int16_t WorldWindow::to_pixel_x(float wx) const {
+  std::int16_t pixel;
+  if (quick_pixel(static_cast<double>(wx) - x_min_, scale_x_, pixel)) return pixel;
+  return round_to_pixel((static_cast<long double>(wx) - x_min_) * static_cast<long double>(scale_x_));
+}
+
+std::int16_t WorldWindow::to_pixel_y(float wy) const {
+  std::int16_t pixel;
+  if (quick_pixel(y_max_ - static_cast<double>(wy), scale_y_, pixel)) return pixel;
+  return round_to_pixel((static_cast<long double>(y_max_) - wy) * static_cast<long double>(scale_y_));
+}
+
 SinglePoint WorldWindow::to_world(PixelPoint pixel) const {
   return {static_cast<float>(x_min_ + static_cast<long double>(pixel.x) / scale_x_),
           static_cast<float>(y_max_ - static_cast<long double>(pixel.y) / scale_y_)};

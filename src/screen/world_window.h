@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "screen/geometry.h"
 
 namespace tankora {
@@ -24,6 +26,10 @@ class WorldWindow {
   // Double arithmetic decides most coordinates with no extended arithmetic at all; only a product
   // close to a half, or a large one, takes the extended product.
   PixelPoint to_pixel(SinglePoint world) const;
+  // One coordinate of that pixel alone, for a caller that knows the other: each coordinate is
+  // mapped on its own, so these give to_pixel's x and y, with its "Overflow".
+  std::int16_t to_pixel_x(float wx) const;
+  std::int16_t to_pixel_y(float wy) const;
   // The world coordinates of a pixel position, worked backwards, as singles.
   SinglePoint to_world(PixelPoint pixel) const;
 

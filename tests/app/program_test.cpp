@@ -421,6 +421,25 @@ TEST_F(ProgramTest, SumThatOverflowsInTheFirstPassIsReported) {
   }
 }
 
+// Figures whose sum is finite but whose doubles are not: the trend pass reports the overflow
+// at its record, with the line drawn up to the record before and nothing after it.
+TEST_F(ProgramTest, FigureThatOverflowsInTheTrendPassStopsTheLineThere) {
+  const std::string ordinary = "30,\"01-01-2026\"\r\n";
+  std::string log;
+  for (int i = 0; i < 100; ++i) log += ordinary;
+  log += "3E38,\"01-01-2026\"\r\n-3E38,\"01-01-2026\"\r\n";
+  for (int i = 0; i < 100; ++i) log += ordinary;
+  dir.write(kLog, log);
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  EXPECT_NE(row_starting_with(s, "Overflow in module TANKORA  at address 1000:0050"), 0);
+  // Record 100 of 203 lies at world x 177, column 267; the report scrolled the screen up by
+  // two rows, which leaves the graph's rows above the axis on the screen.
+  EXPECT_GT(count_set(s, {95, 30, 262, 150}), 0);
+  EXPECT_EQ(count_set(s, {272, 30, 449, 150}), 0);
+  EXPECT_EQ(dir.read(kLog), log + "30," + kToday);
+}
+
 TEST_F(ProgramTest, CtrlCAtTheMilesPromptIsTheBreakEnd) {
   for (const char* break_key : {"ctrl+c", "ctrlbreak"}) {
     SCOPED_TRACE(break_key);

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <random>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/run_end.h"
@@ -59,11 +63,36 @@ Drawn by_draw_line(Surface surface, SinglePoint start, const std::vector<SingleP
   return drawn;
 }
 
-Drawn by_chain(Surface surface, SinglePoint start, const std::vector<SinglePoint>& points) {
+// How the points reach the chain: one line_to each, or line_to_each over batches of a fixed
+// size or of random sizes up to 64. A batch that stops short at a point that is not finite
+// raises "Overflow" there, as the results view does.
+constexpr int kOneByOne = 0;
+constexpr int kRandomBatches = -1;
+
+Drawn by_chain(Surface surface, SinglePoint start, const std::vector<SinglePoint>& points,
+               int feed = kOneByOne) {
   Drawn drawn{surface, std::nullopt};
+  std::mt19937 random(static_cast<unsigned>(points.size()));
+  std::uniform_int_distribution<std::size_t> size_of(1, 64);
   drawn.error = error_of([&] {
     LineChain chain(drawn.surface, start);
-    for (const SinglePoint& point : points) chain.line_to(point);
+    if (feed == kOneByOne) {
+      for (const SinglePoint& point : points) chain.line_to(point);
+    } else {
+      std::vector<float> xs, ys;
+      for (std::size_t at = 0; at < points.size();) {
+        const std::size_t size = std::min(
+            points.size() - at, feed == kRandomBatches ? size_of(random) : static_cast<std::size_t>(feed));
+        xs.clear();
+        ys.clear();
+        for (std::size_t i = at; i < at + size; ++i) {
+          xs.push_back(points[i].x);
+          ys.push_back(points[i].y);
+        }
+        if (chain.line_to_each(xs, ys) < size) RaiseError(ErrorCode::kOverflow);
+        at += size;
+      }
+    }
     chain.finish();
   });
   return drawn;
@@ -75,6 +104,18 @@ void expect_same(const Drawn& chained, const Drawn& plain) {
       << "the surfaces differ";
   EXPECT_EQ(chained.surface.last_point(), plain.surface.last_point());
   EXPECT_EQ(chained.surface.last_world_point(), plain.surface.last_world_point());
+}
+
+// The chain fed in each of these ways against draw_line.
+void expect_like_draw_line(const Surface& base, SinglePoint start,
+                           const std::vector<SinglePoint>& points,
+                           std::initializer_list<int> feeds = {kOneByOne, 1, 3, 4, 5, 64,
+                                                               kRandomBatches}) {
+  const Drawn plain = by_draw_line(base, start, points);
+  for (const int feed : feeds) {
+    SCOPED_TRACE(::testing::Message() << "fed " << feed);
+    expect_same(by_chain(base, start, points, feed), plain);
+  }
 }
 
 TEST(LineChainTest, TrendLinesOfLargeRandomLogsAreBitIdentical) {
@@ -95,7 +136,7 @@ TEST(LineChainTest, TrendLinesOfLargeRandomLogsAreBitIdentical) {
                                       << c.high);
     const std::vector<SinglePoint> points = trend_points(random, c.records, c.low, c.high);
     const Surface base = trend_surface();
-    expect_same(by_chain(base, {0, 0}, points), by_draw_line(base, {0, 0}, points));
+    expect_like_draw_line(base, {0, 0}, points);
   }
 }
 
@@ -112,7 +153,7 @@ TEST(LineChainTest, ChainsThatComeBackToAColumnAreBitIdentical) {
         points.push_back({static_cast<float>(x_of(random)), static_cast<float>(y_of(random))});
       }
       const Surface base = trend_surface(window);
-      expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
+      expect_like_draw_line(base, points.front(), points);
     }
   }
 }
@@ -154,32 +195,34 @@ TEST(LineChainTest, PointsAtTheEdgesOfColumnsAndRowsAreBitIdentical) {
     }
     return value;
   };
-  for (int chain = 0; chain < 50; ++chain) {
-    std::vector<SinglePoint> points;
-    float x = 100 + static_cast<float>(chain);
-    for (int column = 0; column < 6; ++column) {
-      const float x_edge = edges.last(x, true, true);
-      const float y_low = edges.last(40 + static_cast<float>(column), false, true);
-      const float y_high = edges.last(y_low + 3, false, true);
-      for (int i = 0; i < 40; ++i) {
-        points.push_back({near(x_edge), near(i % 2 == 0 ? y_low : y_high)});
+  // Positive world coordinates, and negative ones, whose floats order otherwise as integers.
+  for (const auto& [x_from, y_from] : {std::pair{100.0F, 40.0F}, std::pair{-80.0F, -28.0F}}) {
+    for (int chain = 0; chain < 50; ++chain) {
+      std::vector<SinglePoint> points;
+      float x = x_from + static_cast<float>(chain);
+      for (int column = 0; column < 6; ++column) {
+        const float x_edge = edges.last(x, true, true);
+        const float y_low = edges.last(y_from + static_cast<float>(column), false, true);
+        const float y_high = edges.last(y_low + 3, false, true);
+        for (int i = 0; i < 40; ++i) {
+          points.push_back({near(x_edge), near(i % 2 == 0 ? y_low : y_high)});
+        }
+        x = std::nextafter(x_edge, 1e9F);
       }
-      x = std::nextafter(x_edge, 1e9F);
+      expect_like_draw_line(base, points.front(), points);
     }
-    expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
   }
 }
 
 // One float past the points pooled in a column, to the right, to the left, above or below: the
 // segment to it sets pixels of another column or row, which the lines after it do not cover.
-TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
-  const Surface base = trend_surface();
-  const Edges edges{*base.world_window()};
-  // World x of column 200 and y of rows around 100, at their edges.
-  const float x_start = edges.last(200, true, false);
-  const float x_end = edges.last(200, true, true);
-  const float y_top = edges.last(50, false, true);      // the top row's highest y
-  const float y_bottom = edges.last(40, false, false);  // the bottom row's lowest y
+void expect_one_float_past_is_drawn(const Surface& base, const Edges& edges, float x, float top,
+                                    float bottom) {
+  // The world x of x's column and the y of top's and bottom's rows, at their edges.
+  const float x_start = edges.last(x, true, false);
+  const float x_end = edges.last(x, true, true);
+  const float y_top = edges.last(top, false, true);           // the top row's highest y
+  const float y_bottom = edges.last(bottom, false, false);  // the bottom row's lowest y
   const float x_middle = (x_start + x_end) / 2;
   const float y_middle = (y_top + y_bottom) / 2;
   const auto past = [](float value, bool upwards) {
@@ -210,7 +253,23 @@ TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
     const SinglePoint leaving = c.back_to_middle ? middle : c.past_point;
     if (c.back_to_middle) points.push_back(middle);
     points.push_back({leaving.x + 100, leaving.y});
-    expect_same(by_chain(base, points.front(), points), by_draw_line(base, points.front(), points));
+    expect_like_draw_line(base, points.front(), points);
+  }
+}
+
+TEST(LineChainTest, APointOneFloatPastThePooledOnesIsDrawn) {
+  const Surface base = trend_surface();
+  const Edges edges{*base.world_window()};
+  struct Place {
+    float x;
+    float top;
+    float bottom;
+  };
+  // Column 290 and rows around 110; then columns and rows of negative world coordinates.
+  for (const Place& place : {Place{200, 50, 40}, Place{-50, -10, -20}, Place{200, -10, -20},
+                             Place{-50, 50, 40}}) {
+    SCOPED_TRACE(::testing::Message() << place.x << ", " << place.top);
+    expect_one_float_past_is_drawn(base, edges, place.x, place.top, place.bottom);
   }
 }
 
@@ -222,12 +281,84 @@ TEST(LineChainTest, ErrorsComeAtTheSameSegmentWithTheLinesBeforeItDrawn) {
   const Surface base = trend_surface();
   const Drawn chained = by_chain(base, {0, 0}, points);
   EXPECT_EQ(chained.error, ErrorCode::kOverflow);
-  expect_same(chained, by_draw_line(base, {0, 0}, points));
+  expect_like_draw_line(base, {0, 0}, points);
 
   // Without the graphics mode, the first line fails as draw_line does.
   const Surface off;
-  expect_same(by_chain(off, {0, 0}, points), by_draw_line(off, {0, 0}, points));
+  expect_like_draw_line(off, {0, 0}, points);
   EXPECT_EQ(by_chain(off, {0, 0}, points).error, ErrorCode::kIllegalFunctionCall);
+}
+
+TEST(LineChainTest, BatchesOfEverySizeAreBitIdentical) {
+  std::mt19937 random(1994);
+  // On the graph, and from above its top to below the axis.
+  for (const auto& [low, high] : {std::pair{0.0F, 60.0F}, std::pair{-100.0F, 250.0F}}) {
+    const std::vector<SinglePoint> points = trend_points(random, 3000, low, high);
+    const Surface base = trend_surface();
+    const Drawn plain = by_draw_line(base, {0, 0}, points);
+    for (int size = 1; size <= 64; ++size) {
+      SCOPED_TRACE(::testing::Message() << "batches of " << size << " from " << low);
+      expect_same(by_chain(base, {0, 0}, points, size), plain);
+    }
+  }
+}
+
+// A point that is not finite, in x or in y, at every place of a batch: line_to_each stops
+// there, with the lines before it drawn as draw_line draws them, and says where.
+TEST(LineChainTest, ABatchStopsAtAPointThatIsNotFinite) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float not_finite[] = {infinity, -infinity, std::numeric_limits<float>::quiet_NaN()};
+  std::mt19937 random(1995);
+  const std::vector<SinglePoint> trend = trend_points(random, 400, 20, 40);
+  const Surface base = trend_surface();
+  for (const int size : {7, 64}) {
+    for (int place = 0; place < size; ++place) {
+      for (const float bad : not_finite) {
+        for (const bool in_x : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "place " << place << " of " << size << ", "
+                                            << bad << (in_x ? " in x" : " in y"));
+          // In the third batch, after the chain has pooled its way along.
+          const std::size_t at = static_cast<std::size_t>(2 * size + place);
+          std::vector<SinglePoint> points = trend;
+          (in_x ? points[at].x : points[at].y) = bad;
+          const std::vector<SinglePoint> before(points.begin(), points.begin() + static_cast<long>(at));
+          Drawn plain = by_draw_line(base, {0, 0}, before);
+          plain.error = ErrorCode::kOverflow;
+          expect_same(by_chain(base, {0, 0}, points, size), plain);
+
+          Surface surface = base;
+          LineChain chain(surface, {0, 0});
+          std::vector<float> xs, ys;
+          for (const SinglePoint& point : points) {
+            xs.push_back(point.x);
+            ys.push_back(point.y);
+          }
+          const auto batch = [&](std::vector<float>& of, int number) {
+            return std::span<const float>(of).subspan(static_cast<std::size_t>(number * size),
+                                                      static_cast<std::size_t>(size));
+          };
+          EXPECT_EQ(chain.line_to_each(batch(xs, 0), batch(ys, 0)), static_cast<std::size_t>(size));
+          EXPECT_EQ(chain.line_to_each(batch(xs, 1), batch(ys, 1)), static_cast<std::size_t>(size));
+          EXPECT_EQ(chain.line_to_each(batch(xs, 2), batch(ys, 2)), static_cast<std::size_t>(place));
+        }
+      }
+    }
+  }
+}
+
+// A point that cannot be mapped at every place of a batch: the error comes from its segment.
+TEST(LineChainTest, AnErrorAtEveryPlaceOfABatchComesAtItsSegment) {
+  std::mt19937 random(1996);
+  const std::vector<SinglePoint> trend = trend_points(random, 400, 20, 40);
+  const Surface base = trend_surface();
+  for (int place = 0; place < 64; ++place) {
+    SCOPED_TRACE(place);
+    std::vector<SinglePoint> points = trend;
+    points[static_cast<std::size_t>(128 + place)].y = 1e30F;
+    const Drawn plain = by_draw_line(base, {0, 0}, points);
+    EXPECT_EQ(plain.error, ErrorCode::kOverflow);
+    expect_same(by_chain(base, {0, 0}, points, 64), plain);
+  }
 }
 
 }  // namespace

@@ -71,29 +71,55 @@ TEST(PixelMappingTest, RoundingAgreesWithFloorAndFractionOverASweep) {
   }
 }
 
-Outcome mapped_x(const WorldWindow& window, SinglePoint point, bool singles) {
-  PixelPoint pixel;
+// The three ways to map: the extended product of the point, the point of singles, and the
+// one coordinate of singles alone.
+enum class Form { kExtended, kSingles, kAlone };
+
+Outcome mapped_x(const WorldWindow& window, SinglePoint point, Form form) {
+  std::int16_t pixel = 0;
   const auto error = error_of([&] {
-    pixel = singles ? window.to_pixel(point) : window.to_pixel(point.x, point.y);
+    switch (form) {
+      case Form::kExtended: pixel = window.to_pixel(point.x, point.y).x; break;
+      case Form::kSingles: pixel = window.to_pixel(point).x; break;
+      case Form::kAlone: pixel = window.to_pixel_x(point.x); break;
+    }
   });
   if (error) return *error;
-  return static_cast<std::int16_t>(pixel.x);
+  return pixel;
 }
 
-Outcome mapped_y(const WorldWindow& window, SinglePoint point, bool singles) {
-  PixelPoint pixel;
+Outcome mapped_y(const WorldWindow& window, SinglePoint point, Form form) {
+  std::int16_t pixel = 0;
   const auto error = error_of([&] {
-    pixel = singles ? window.to_pixel(point) : window.to_pixel(point.x, point.y);
+    switch (form) {
+      case Form::kExtended: pixel = window.to_pixel(point.x, point.y).y; break;
+      case Form::kSingles: pixel = window.to_pixel(point).y; break;
+      case Form::kAlone: pixel = window.to_pixel_y(point.y); break;
+    }
   });
   if (error) return *error;
-  return static_cast<std::int16_t>(pixel.y);
+  return pixel;
 }
 
+// A point whose other coordinate overflows fails as a whole, so a coordinate alone is compared
+// only where the extended product of the point maps.
 void expect_same_mapping(const WorldWindow& window, SinglePoint point) {
-  ASSERT_EQ(mapped_x(window, point, true), mapped_x(window, point, false))
-      << point.x << "," << point.y;
-  ASSERT_EQ(mapped_y(window, point, true), mapped_y(window, point, false))
-      << point.x << "," << point.y;
+  const Outcome x = mapped_x(window, point, Form::kExtended);
+  const Outcome y = mapped_y(window, point, Form::kExtended);
+  ASSERT_EQ(mapped_x(window, point, Form::kSingles), x) << point.x << "," << point.y;
+  ASSERT_EQ(mapped_y(window, point, Form::kSingles), y) << point.x << "," << point.y;
+  if (!std::holds_alternative<ErrorCode>(x)) {
+    ASSERT_EQ(mapped_x(window, point, Form::kAlone), x) << point.x << "," << point.y;
+    ASSERT_EQ(mapped_y(window, point, Form::kAlone), y) << point.x << "," << point.y;
+  }
+  // Each coordinate alone beside the window's corner, which maps to pixel 0: its own
+  // "Overflow" is the point's.
+  const auto left = static_cast<float>(window.x_min());
+  const auto top = static_cast<float>(window.y_max());
+  ASSERT_EQ(mapped_x(window, {point.x, top}, Form::kAlone),
+            mapped_x(window, {point.x, top}, Form::kExtended)) << point.x;
+  ASSERT_EQ(mapped_y(window, {left, point.y}, Form::kAlone),
+            mapped_y(window, {left, point.y}, Form::kExtended)) << point.y;
 }
 
 TEST(PixelMappingTest, SinglePointsMapAsTheExtendedProductOverASweep) {
