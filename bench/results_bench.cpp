@@ -68,6 +68,26 @@ void operator delete(void* p) noexcept {
   std::free(block);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+// Over-aligned objects (the log's reading buffer) are counted too, with the same header one
+// alignment ahead of the block.
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(std::size_t));
+  void* block = std::aligned_alloc(align, (size + align + align - 1) / align * align);
+  if (block == nullptr) throw std::bad_alloc();
+  *static_cast<std::size_t*>(block) = size;
+  note_allocation(static_cast<long>(size));
+  return static_cast<char*>(block) + align;
+}
+void operator delete(void* p, std::align_val_t alignment) noexcept {
+  if (p == nullptr) return;
+  const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(std::size_t));
+  void* block = static_cast<char*>(p) - align;
+  live_bytes.fetch_sub(static_cast<long>(*static_cast<std::size_t*>(block)));
+  std::free(block);
+}
+void operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept {
+  operator delete(p, alignment);
+}
 #pragma GCC diagnostic pop
 
 namespace {

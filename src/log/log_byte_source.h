@@ -76,8 +76,10 @@ class LogByteSource {
   FileLayer& files_;
   FileLayer::Handle handle_;
   std::string_view path_;
-  // Blocks are read to kMostJoined on; the bytes before that hold a joined rest.
-  std::array<std::uint8_t, kMostJoined + kBlockSize> buffer_{};
+  // Blocks are read to kMostJoined on; the bytes before that hold a joined rest. On a cache
+  // line's start, each block fills whole lines: the system's copy into it and the readers'
+  // 16-byte loads from it never split one.
+  alignas(64) std::array<std::uint8_t, kMostJoined + kBlockSize> buffer_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;
   bool at_end_ = false;
