@@ -156,13 +156,13 @@ double baseline_pass(const fs::path& file) {
 }
 
 // The reading alone that the view cannot do without: its three full passes in 512-byte blocks,
-// with nothing parsed.
+// with nothing parsed, into a block on a cache line's start as the log's reader has it.
 std::size_t block_reads(const fs::path& file) {
   std::size_t total = 0;
   for (int pass = 0; pass < 3; ++pass) {
     const int fd = ::open(file.c_str(), O_RDONLY);
     if (fd < 0) return total;
-    char block[512];
+    alignas(64) char block[512];
     ssize_t n;
     while ((n = ::read(fd, block, sizeof block)) > 0) total += static_cast<std::size_t>(n);
     ::close(fd);
