@@ -38,19 +38,7 @@ float count_on(float count, std::size_t read) {
 // to a single gives the same number as store_single's rounding of it to 64 bits and then to
 // 24: a first rounding to at least 2 x 24 + 2 bits never changes the second.
 float add_in_order(float sum, std::span<const float> figures) {
-  std::size_t i = 0;
-  for (; i + 4 <= figures.size(); i += 4) {
-    sum += figures[i];
-    sum += figures[i + 1];
-    sum += figures[i + 2];
-    sum += figures[i + 3];
-  }
-  switch (figures.size() - i) {
-    case 3: sum += figures[i++]; [[fallthrough]];
-    case 2: sum += figures[i++]; [[fallthrough]];
-    case 1: sum += figures[i]; break;
-    default: break;
-  }
+  for (const float figure : figures) sum += figure;
   return sum;
 }
 

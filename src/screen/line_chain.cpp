@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -52,20 +51,6 @@ unsigned outside_as_floats(const float* xs, const float* ys, std::size_t at, __m
   return ~static_cast<unsigned>(_mm_movemask_ps(in)) & 0xF;
 }
 
-// The same for a box whose bounds have the sign bit clear: there the floats' order is the
-// order of their bits as integers, and lo <= v <= hi is one unsigned comparison, bits(v) -
-// bits(lo) <= bits(hi) - bits(lo), made signed by moving both sides by 2^31. A v with the sign
-// bit set (-0 too), a NaN or an infinity comes out outside; -0 against a bound of 0 is outside
-// where the floats compare equal, which sends that point the long way, to the same result.
-unsigned outside_as_bits(const float* xs, const float* ys, std::size_t at, __m128i x_lo,
-                         __m128i x_range, __m128i y_lo, __m128i y_range) {
-  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs + at));
-  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + at));
-  const __m128i out = _mm_or_si128(_mm_cmpgt_epi32(_mm_sub_epi32(x, x_lo), x_range),
-                                   _mm_cmpgt_epi32(_mm_sub_epi32(y, y_lo), y_range));
-  return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(out)));
-}
-
 // The first index from `from` on whose point the test puts outside, or count; four at a time,
 // the last four overlapping the ones before, whose bits are then left out.
 template <typename Outside>
@@ -82,24 +67,12 @@ std::size_t first_outside_of_fours(std::size_t from, std::size_t count, Outside 
 #endif
 
 // The first index from `from` on whose point lies outside the box x_lo..x_hi by y_lo..y_hi,
-// or count, or an earlier index whose point the long way takes as line_to would. A NaN or an
-// infinity is outside, as in line_to's test.
+// or count. A NaN is outside, as in line_to's test; the box's bounds are finite, so an infinity
+// is too.
 std::size_t first_outside(const float* xs, const float* ys, std::size_t from, std::size_t count,
                           float x_lo, float x_hi, float y_lo, float y_hi) {
 #if defined(__SSE2__)
   if (count - from >= 4) {
-    const auto bits = [](float value) { return std::bit_cast<std::int32_t>(value); };
-    if (bits(x_lo) >= 0 && bits(y_lo) >= 0) {
-      // Moved by 2^31: the subtraction's result compares as unsigned.
-      const auto moved = [](std::int32_t value) {
-        return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) ^ 0x80000000U));
-      };
-      const __m128i xl = moved(bits(x_lo)), yl = moved(bits(y_lo));
-      const __m128i xr = moved(bits(x_hi) - bits(x_lo)), yr = moved(bits(y_hi) - bits(y_lo));
-      return first_outside_of_fours(from, count, [&](std::size_t at) {
-        return outside_as_bits(xs, ys, at, xl, xr, yl, yr);
-      });
-    }
     const __m128 xl = _mm_set1_ps(x_lo), xh = _mm_set1_ps(x_hi);
     const __m128 yl = _mm_set1_ps(y_lo), yh = _mm_set1_ps(y_hi);
     return first_outside_of_fours(from, count, [&](std::size_t at) {
