@@ -12,6 +12,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { chromiumOptions, servePage } from '../tests/e2e/browser/chromium.mjs';
+import { typeTrip } from '../tests/e2e/browser/trip.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const require = createRequire(path.join(root, 'tests/e2e/browser/package.json'));
@@ -37,12 +38,7 @@ try {
   });
   await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
   await page.focus('#screen');
-  await page.keyboard.press('Space');
-  await page.keyboard.press('g');
-  await page.keyboard.type('312');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('9.8');
-  await page.keyboard.press('Enter');
+  await typeTrip(page, '312', '9.8');
   await page.waitForTimeout(500);
   fs.mkdirSync(path.dirname(out), { recursive: true });
   await page.screenshot({ path: out });

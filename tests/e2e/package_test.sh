@@ -16,12 +16,6 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 source "$(dirname "$0")/tool_lib.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 for tool in cpack dpkg-deb ldd gzip; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
@@ -108,8 +102,4 @@ if command -v strip >/dev/null 2>&1; then
     fail "usr/bin/tankora in the package is not the built program, stripped"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "ok"
+end_checks "ok"

@@ -26,7 +26,6 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
 
 # 40 records, oldest first, in the program's own line format.
 long_log() {
@@ -78,7 +77,7 @@ check() {
     echo "$protocol on $geometry, $run log:"
     if ! (cd "$dir" && python3 "$here/picture_stream.py" "$protocol" "$geometry" "$keep" \
             "$tankora" --display=picture -- "${run_stages[@]}"); then
-      failures=$((failures + 1))
+      fail "the $protocol stream on $geometry, $run log, differs from the surface"
     fi
   done
 }
@@ -90,8 +89,4 @@ check sixel 80x25,10x20,1x2,1000x1000
 # Cells of 9 x 18 pixels hold 1 x 2, centred to the pixel within a cell.
 check kitty 80x25,9x18,1x2
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s); screens kept in $keep" >&2
-  exit 1
-fi
-echo "all stream checks passed"
+end_checks "all stream checks passed" "screens kept in $keep"

@@ -43,7 +43,6 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 terminal_pid=""
-failures=0
 run_dir=""
 run_count=0
 window=""
@@ -55,11 +54,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 xvfb_start() {
   Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -236,10 +230,5 @@ picture_road() {
 }
 
 finish() {
-  if [ "$failures" -gt 0 ]; then
-    echo "$failures failure(s)" >&2
-    exit 1
-  fi
-  echo "all checks passed"
-  exit 0
+  end_checks "all checks passed"
 }

@@ -34,7 +34,6 @@ work=$(mktemp -d)
 keep="$build/e2e-window"
 xvfb_pid=""
 program_pid=""
-failures=0
 
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
@@ -43,11 +42,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # An X server of its own on a free display number, big enough for the 3 x 7 enlargement.
 Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -221,8 +215,4 @@ if start_program; then
   grep -q '\*Break\*' "$run_dir/stderr" || fail "the break end did not report *Break*"
 fi
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failure(s)" >&2
-  exit 1
-fi
-echo "all window checks passed"
+end_checks "all window checks passed"

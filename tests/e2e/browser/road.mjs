@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { chromiumOptions } from './chromium.mjs';
+import { typeTrip } from './trip.mjs';
 
 const [url, work, references] = process.argv.slice(2);
 if (!url || !work || !references) {
@@ -151,15 +152,6 @@ function expectBytes(what, got, want) {
   }
 }
 
-// From the title to the results: a key, g, 300 and 10, each number ended by Enter.
-async function typeTrip(page) {
-  await page.keyboard.press('Space');
-  await page.keyboard.press('g');
-  await page.keyboard.type('300');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('10');
-  await page.keyboard.press('Enter');
-}
 
 async function expectEnd(page, status) {
   await expectText(page, '#status', 'Exit status ' + status);
