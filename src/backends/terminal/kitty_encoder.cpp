@@ -55,7 +55,7 @@ std::string command(const std::string& keys, const std::string& payload) {
 
 }  // namespace
 
-std::string rgb_pixels(const PictureBits& bits, PictureFactors factors, PictureRect rect) {
+std::string rgb_pixels(const PictureBits& bits, ScalePair factors, PictureRect rect) {
   std::string rgb;
   rgb.reserve(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 3);
   for (int y = 0; y < rect.height; ++y) {
@@ -79,7 +79,7 @@ std::string zlib_compressed(const std::string& bytes) {
   return out;
 }
 
-std::string kitty_full_image(const PictureBits& bits, PictureFactors factors, int id,
+std::string kitty_full_image(const PictureBits& bits, ScalePair factors, int id,
                              int offset_x, int offset_y) {
   const PictureRect whole{0, 0, Surface::kWidth * factors.x, Surface::kHeight * factors.y};
   const std::string keys = "a=T,f=24,o=z,q=2,C=1,i=" + std::to_string(id) +
@@ -89,7 +89,7 @@ std::string kitty_full_image(const PictureBits& bits, PictureFactors factors, in
   return command(keys, zlib_compressed(rgb_pixels(bits, factors, whole)));
 }
 
-std::string kitty_replace_rect(const PictureBits& bits, PictureFactors factors, int id,
+std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int id,
                                PictureRect rect) {
   // Each edit goes in a command of one chunk: kitty 0.26 (Debian 12's) takes a frame edit whose
   // data comes in several chunks without showing it. A rectangle too large for one chunk goes

@@ -12,7 +12,7 @@ PictureBits bits_of(const Surface& surface) {
 }
 
 std::optional<PictureRect> changed_rect(const PictureBits& before, const PictureBits& after,
-                                        PictureFactors factors) {
+                                        ScalePair factors) {
   int top = Surface::kHeight, bottom = -1, left = Surface::kRowBytes, right = -1;
   for (int y = 0; y < Surface::kHeight; ++y) {
     const std::size_t row = static_cast<std::size_t>(y * Surface::kRowBytes);

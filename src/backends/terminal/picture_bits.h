@@ -24,7 +24,7 @@ struct PictureRect {
 };
 
 // Whether pixel (x, y) of the picture enlarged by `factors` is lit.
-inline bool lit(const PictureBits& bits, PictureFactors factors, int x, int y) {
+inline bool lit(const PictureBits& bits, ScalePair factors, int x, int y) {
   if (x < 0 || y < 0) return false;
   const int sx = x / factors.x;
   const int sy = y / factors.y;
@@ -35,6 +35,6 @@ inline bool lit(const PictureBits& bits, PictureFactors factors, int x, int y) {
 // The smallest rectangle of surface pixels, in whole bytes across, that holds every difference
 // between two pictures, enlarged by `factors`; nothing when they are equal.
 std::optional<PictureRect> changed_rect(const PictureBits& before, const PictureBits& after,
-                                        PictureFactors factors);
+                                        ScalePair factors);
 
 }  // namespace tankora

@@ -25,7 +25,7 @@ std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const Pi
       area.height = std::min(area.height, room.sixel_limit->height - 5);
     }
   }
-  const std::optional<PictureFactors> factors = choose_picture_factors(area);
+  const std::optional<ScalePair> factors = choose_picture_factors(area);
   if (!factors) return std::nullopt;
   PicturePlace place =
       place_picture(*factors, room.cell, room.columns,
@@ -38,7 +38,7 @@ PictureWriter::PictureWriter(PictureProtocol protocol, PicturePlace place, Pixel
     : protocol_(protocol), place_(place), cell_(cell) {}
 
 std::string PictureWriter::write(const PictureBits& next) {
-  const PictureFactors f = place_.factors;
+  const ScalePair f = place_.factors;
   if (!screen_known_) {
     screen_known_ = true;
     shown_ = next;

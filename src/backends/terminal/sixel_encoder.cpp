@@ -37,7 +37,7 @@ void append_colour_pass(std::string& out, const std::vector<std::uint8_t>& colum
 
 }  // namespace
 
-std::string sixel_image(const PictureBits& bits, PictureFactors factors, PictureRect rect) {
+std::string sixel_image(const PictureBits& bits, ScalePair factors, PictureRect rect) {
   const int sixel_rows = (rect.height + kSixelRow - 1) / kSixelRow;
   std::string out = "\x1bPq";
   out += "\"1;1;" + std::to_string(rect.width) + ";" + std::to_string(sixel_rows * kSixelRow);

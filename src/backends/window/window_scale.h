@@ -1,14 +1,8 @@
 #pragma once
 
-namespace tankora {
+#include "screen/scale_pair.h"
 
-// Whole enlargement factors for the 640 x 200 bitmap, in device pixels. A 640 x 200 pixel is
-// about 1 : 2.4, so the vertical factor is about 2.4 times the horizontal one.
-struct ScalePair {
-  int x = 1;
-  int y = 1;
-  friend constexpr bool operator==(const ScalePair&, const ScalePair&) = default;
-};
+namespace tankora {
 
 // Where the enlarged bitmap lands inside a drawable area: the factors and the top-left corner,
 // centred, with the rest of the area left as a black border.
@@ -20,9 +14,6 @@ struct Letterbox {
   int height = 200;
   friend constexpr bool operator==(const Letterbox&, const Letterbox&) = default;
 };
-
-// The size the window opens with when the desktop has room for it: 1280 x 1000.
-inline constexpr ScalePair kDefaultScale{2, 5};
 
 // True when the pair shows the screen within 5 % of the 4:3 shape it is drawn for.
 bool near_screen_shape(ScalePair pair);

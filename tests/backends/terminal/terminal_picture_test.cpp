@@ -15,21 +15,21 @@
 namespace tankora {
 namespace {
 
-TEST(PictureFactors, ChoosesWholeFactorsNearTheScreenShape) {
+TEST(ScalePair, ChoosesWholeFactorsNearTheScreenShape) {
   struct Case {
     PixelSize room;
-    std::optional<PictureFactors> want;
+    std::optional<ScalePair> want;
   };
   const Case cases[] = {
-      {{1280, 1000}, PictureFactors{2, 5}},
-      {{3840, 2160}, PictureFactors{2, 5}},  // the window's factors where they fit
-      {{640, 400}, PictureFactors{1, 2}},    // 80 x 25 cells of 8 x 16
-      {{800, 500}, PictureFactors{1, 2}},
+      {{1280, 1000}, ScalePair{2, 5}},
+      {{3840, 2160}, ScalePair{2, 5}},  // the window's factors where they fit
+      {{640, 400}, ScalePair{1, 2}},    // 80 x 25 cells of 8 x 16
+      {{800, 500}, ScalePair{1, 2}},
       // 1 x 3 (shape 1.07) is further from 4:3 than 1 x 2 (1.6), measured as a ratio.
-      {{1000, 1000}, PictureFactors{1, 2}},
-      {{1279, 1000}, PictureFactors{1, 2}},
-      {{1300, 800}, PictureFactors{2, 4}},   // 2 x 4 is 4:3.75; 1 x 3 is 4:3.75 too, smaller
-      {{640, 200}, PictureFactors{1, 1}},
+      {{1000, 1000}, ScalePair{1, 2}},
+      {{1279, 1000}, ScalePair{1, 2}},
+      {{1300, 800}, ScalePair{2, 4}},   // 2 x 4 is 4:3.75; 1 x 3 is 4:3.75 too, smaller
+      {{640, 200}, ScalePair{1, 1}},
       {{639, 1000}, std::nullopt},
       {{2000, 199}, std::nullopt},
   };
@@ -39,19 +39,19 @@ TEST(PictureFactors, ChoosesWholeFactorsNearTheScreenShape) {
   }
 }
 
-TEST(PictureFactors, SixelKeepsOffTheLastRowAndWithinTheTerminalsLimit) {
+TEST(ScalePair, SixelKeepsOffTheLastRowAndWithinTheTerminalsLimit) {
   // xterm as shipped: 1000 x 1000 at most.
   const PictureRoom xterm{{10, 20}, 160, 60, PixelSize{1000, 1000}};
-  EXPECT_EQ(picture_place_for(PictureProtocol::kSixel, xterm)->factors, (PictureFactors{1, 2}));
-  EXPECT_EQ(picture_place_for(PictureProtocol::kKitty, xterm)->factors, (PictureFactors{2, 5}));
+  EXPECT_EQ(picture_place_for(PictureProtocol::kSixel, xterm)->factors, (ScalePair{1, 2}));
+  EXPECT_EQ(picture_place_for(PictureProtocol::kKitty, xterm)->factors, (ScalePair{2, 5}));
   // 25 rows of 16 pixels hold 400 rows for kitty, but sixel must stay off the last row.
   const PictureRoom classic{{8, 16}, 80, 25, std::nullopt};
-  EXPECT_EQ(picture_place_for(PictureProtocol::kKitty, classic)->factors, (PictureFactors{1, 2}));
-  EXPECT_EQ(picture_place_for(PictureProtocol::kSixel, classic)->factors, (PictureFactors{1, 1}));
+  EXPECT_EQ(picture_place_for(PictureProtocol::kKitty, classic)->factors, (ScalePair{1, 2}));
+  EXPECT_EQ(picture_place_for(PictureProtocol::kSixel, classic)->factors, (ScalePair{1, 1}));
   // Centred: kitty to the pixel, sixel to the cell.
   const PictureRoom wide{{10, 20}, 100, 30, std::nullopt};
   const PicturePlace k = *picture_place_for(PictureProtocol::kKitty, wide);
-  EXPECT_EQ(k.factors, (PictureFactors{1, 2}));
+  EXPECT_EQ(k.factors, (ScalePair{1, 2}));
   EXPECT_EQ(k.column * 10 + k.offset_x, (1000 - 640) / 2);
   EXPECT_EQ(k.row * 20 + k.offset_y, (600 - 400) / 2);
   const PicturePlace s = *picture_place_for(PictureProtocol::kSixel, wide);
@@ -142,7 +142,7 @@ TEST(SixelImage, DecodesToTheEnlargedSurface) {
   const Surface surface = sample_surface();
   const PictureBits bits = bits_of(surface);
   struct Case {
-    PictureFactors factors;
+    ScalePair factors;
     PictureRect rect;
   };
   const Case cases[] = {
@@ -313,7 +313,7 @@ TEST(KittyImage, DecodesToTheEnlargedSurfaceAndEditsInPlace) {
 TEST(KittyImage, ALargeChangeGoesAsEditsOfOneChunkEach) {
   struct Case {
     const char* name;
-    PictureFactors factors;
+    ScalePair factors;
     int rows;  // surface rows changed, from the top; every byte of them differs
   };
   const Case cases[] = {
