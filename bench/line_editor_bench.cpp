@@ -14,7 +14,7 @@
 
 #include "backends/headless/headless_host.h"
 #include "run/run_state.h"
-#include "screen/line_entry.h"
+#include "entry/line_entry.h"
 
 namespace tankora {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "app/main_routine.h"
 #include "backends/headless/headless_host.h"
-#include "backends/terminal/cell_matcher.h"
-#include "backends/terminal/frame_writer.h"
-#include "backends/terminal/picture_writer.h"
+#include "backends/terminal/cells/cell_matcher.h"
+#include "backends/terminal/cells/frame_writer.h"
+#include "backends/terminal/picture/picture_writer.h"
 #include "core/run_end.h"
 #include "run/startup.h"
 #include "screen/font.h"

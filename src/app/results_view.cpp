@@ -14,7 +14,7 @@
 #include "core/run_end.h"
 #include "run/run_state.h"
 #include "core/single.h"
-#include "screen/using_format.h"
+#include "entry/using_format.h"
 
 namespace tankora {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/placed_text.h"
 #include "run/run_state.h"
 #include "core/single.h"
-#include "screen/using_format.h"
+#include "entry/using_format.h"
 
 namespace tankora {
 namespace {

@@ -7,7 +7,7 @@
 #include "app/placed_text.h"
 #include "run/run_state.h"
 #include "core/single.h"
-#include "screen/value_entry.h"
+#include "entry/value_entry.h"
 
 namespace tankora {
 namespace {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The configure step's layering check: a higher layer may include a lower one it links, and a
-# lower layer that includes a higher one stops the configure with the file named.
+# The configure step's layering check: a higher layer may include a lower one it links, nested
+# folders being layers of their own, and a lower layer that includes a higher one stops the
+# configure with the file named.
 # Arguments: the project's source folder.
 set -euo pipefail
 source_dir=$1
@@ -15,11 +16,22 @@ configure() {
 
 configure || { cat "$work/out"; echo "FAIL: the clean fixture did not configure"; exit 1; }
 
-printf '#include "high/high.h"\n' >>"$work/fixture/src/low/low.cpp"
-if configure; then
-  echo "FAIL: low including high configured"
-  exit 1
-fi
-grep -q "src/low/low.cpp (fixture_low) includes high/" "$work/out" ||
-  { cat "$work/out"; echo "FAIL: the report does not name the file and the layer"; exit 1; }
+# Each case: a file, the include added to it, and the report line it must give.
+cases=(
+  'low/low.cpp|high/high.h|src/low/low.cpp (fixture_low) includes high/'
+  'low/low.cpp|high/part/part.h|src/low/low.cpp (fixture_low) includes high/part/'
+  'high/part/part.cpp|high/high.h|src/high/part/part.cpp (fixture_part) includes high/'
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r file header report <<<"$case"
+  rm -rf "$work/fixture"
+  cp -r "$source_dir/tests/build/layering" "$work/fixture"
+  printf '#include "%s"\n' "$header" >>"$work/fixture/src/$file"
+  if configure; then
+    echo "FAIL: $file including $header configured"
+    exit 1
+  fi
+  grep -qF "$report" "$work/out" ||
+    { cat "$work/out"; echo "FAIL: the report does not name $file and the layer"; exit 1; }
+done
 echo "ok"

@@ -14,7 +14,7 @@
 #include "model/decimal_model.h"
 #include "core/run_end.h"
 #include "core/number_text.h"
-#include "screen/using_format.h"
+#include "entry/using_format.h"
 
 using namespace tankora;
 using namespace tankora::fuzz;

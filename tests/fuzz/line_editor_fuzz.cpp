@@ -27,13 +27,13 @@
 #include "core/run_end.h"
 #include "run/run_state.h"
 #include "screen/console.h"
-#include "screen/editor_keys.h"
+#include "entry/editor_keys.h"
 #include "screen/font.h"
-#include "screen/line_editor.h"
-#include "screen/line_entry.h"
-#include "screen/line_view.h"
+#include "entry/line_editor.h"
+#include "entry/line_entry.h"
+#include "entry/line_view.h"
 #include "screen/surface.h"
-#include "screen/value_entry.h"
+#include "entry/value_entry.h"
 
 using namespace tankora;
 using namespace tankora::fuzz;

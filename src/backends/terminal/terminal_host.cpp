@@ -13,8 +13,8 @@
 
 #include <variant>
 
-#include "backends/terminal/terminal_probe.h"
-#include "backends/terminal/terminal_session.h"
+#include "backends/terminal/session/terminal_probe.h"
+#include "backends/terminal/session/terminal_session.h"
 #include "core/run_end.h"
 #include "screen/font.h"
 #include "screen/surface.h"

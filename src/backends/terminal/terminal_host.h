@@ -7,15 +7,15 @@
 #include <string>
 
 #include "platform/host.h"
-#include "backends/terminal/cell_frame.h"
-#include "backends/terminal/cell_matcher.h"
-#include "backends/terminal/frame_writer.h"
-#include "backends/terminal/key_decoder.h"
-#include "backends/terminal/picture_writer.h"
-#include "backends/terminal/terminal_controls.h"
-#include "backends/terminal/terminal_display.h"
-#include "backends/terminal/terminal_replies.h"
-#include "backends/terminal/tty_modes.h"
+#include "backends/terminal/cells/cell_frame.h"
+#include "backends/terminal/cells/cell_matcher.h"
+#include "backends/terminal/cells/frame_writer.h"
+#include "backends/terminal/input/key_decoder.h"
+#include "backends/terminal/picture/picture_writer.h"
+#include "backends/terminal/session/terminal_controls.h"
+#include "backends/terminal/session/terminal_display.h"
+#include "backends/terminal/session/terminal_replies.h"
+#include "backends/terminal/session/tty_modes.h"
 
 namespace tankora {
 

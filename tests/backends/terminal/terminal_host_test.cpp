@@ -13,8 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "backends/terminal/terminal_probe.h"
-#include "backends/terminal/tty_modes.h"
+#include "backends/terminal/session/terminal_probe.h"
+#include "backends/terminal/session/tty_modes.h"
 #include "screen/font.h"
 #include "screen/surface.h"
 #include "support/pseudo_terminal.h"

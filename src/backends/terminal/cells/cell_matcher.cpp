@@ -1,0 +1,168 @@
+#include "backends/terminal/cells/cell_matcher.h"
+
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "backends/terminal/cells/halftone.h"
+#include "screen/surface.h"
+
+namespace tankora {
+namespace {
+
+constexpr CellPixels kLowerHalf = 0x00000000FFFFFFFFull;
+constexpr std::size_t kNearestCacheLimit = 4096;
+
+// Codes that share a glyph show the one met first: the printable ASCII range, then the rest of
+// the upper half, then the control-code pictures; NUL and 255 are blanks like the space.
+std::vector<std::uint8_t> codes_by_preference() {
+  std::vector<std::uint8_t> codes;
+  for (int c = 32; c <= 126; ++c) codes.push_back(static_cast<std::uint8_t>(c));
+  for (int c = 128; c <= 254; ++c) codes.push_back(static_cast<std::uint8_t>(c));
+  for (int c = 1; c <= 31; ++c) codes.push_back(static_cast<std::uint8_t>(c));
+  codes.push_back(127);
+  codes.push_back(0);
+  codes.push_back(255);
+  return codes;
+}
+
+bool whole_rows(CellPixels pixels) {
+  for (int y = 0; y < 8; ++y) {
+    const auto row = static_cast<std::uint8_t>(pixels >> (56 - 8 * y));
+    if (row != 0 && row != 0xFF) return false;
+  }
+  return true;
+}
+
+// A line two pixels thick whose pixels fall on both sides of a cell boundary would show as two
+// lines side by side; its pixels in the cell on the left (or above) are dropped so that it
+// shows once.
+constexpr CellPixels kLeftColumn = 0x8080808080808080ull;
+constexpr CellPixels kRightColumn = 0x0101010101010101ull;
+constexpr CellPixels kTopRow = 0xFF00000000000000ull;
+constexpr CellPixels kBottomRow = 0x00000000000000FFull;
+constexpr int kSharedLine = 6;
+// Pixels left in a shadow's cell that are no line of a frame.
+constexpr int kStrayPixels = 3;
+constexpr int kMostOfACell = 48;
+
+}  // namespace
+
+CellPixels CellMatcher::pixels_of(const Glyph& glyph) {
+  CellPixels m = 0;
+  for (std::uint8_t row : glyph) m = (m << 8) | row;
+  return m;
+}
+
+CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots, GlyphCodes which)
+    : dots_(dots) {
+  const std::vector<std::uint8_t> codes = codes_by_preference();
+  // Plain glyphs win over the cursor forms of other glyphs with the same pixels.
+  for (CellStyle style : {CellStyle::kPlain, CellStyle::kReverse, CellStyle::kUnderline}) {
+    for (std::uint8_t code : codes) {
+      if (which == GlyphCodes::kAsciiOnly && (code < 32 || code > 126)) continue;
+      CellPixels pixels = pixels_of(glyph_of(code));
+      if (style == CellStyle::kReverse) pixels = ~pixels;
+      if (style == CellStyle::kUnderline) pixels ^= kLowerHalf;
+      const char32_t symbol = code == 32 ? U' ' : unicode_of(code);
+      // An ASCII glyph of whole pixel rows only (the underscore) is as much a line as a
+      // character; the program draws lines far more often than it prints one, so lines win.
+      if (symbol > U' ' && symbol < 0x80 && style == CellStyle::kPlain && whole_rows(pixels)) continue;
+      glyphs_.insert(pixels, Cell{symbol, style});
+    }
+  }
+}
+
+ShapedCell CellMatcher::shaped(CellPixels pixels, Openings open) const {
+  if (const std::optional<Cell> found = glyphs_.find(pixels)) return {*found};
+  const ShapeKey key{pixels, open};
+  if (auto found = nearest_.find(key); found != nearest_.end()) return found->second;
+  const ShapedCell cell = shape_cell(pixels, dots_, open);
+  if (nearest_.size() >= kNearestCacheLimit) nearest_.clear();
+  nearest_.emplace(key, cell);
+  return cell;
+}
+
+CellFrame CellMatcher::frame_of(const Surface& surface) const {
+  constexpr std::size_t kCells = kFrameColumns * kFrameRows;
+  CellFrame frame;
+  std::array<CellKind, kCells> kinds;
+  std::array<CellPixels, kCells> cells;
+  // Whether a cell is still to be read from its lines: not text, not shade.
+  std::array<bool, kCells> drawn;
+  auto at = [](int row, int column) { return static_cast<std::size_t>(row * kFrameColumns + column); };
+  for (int row = 0; row < kFrameRows; ++row) {
+    for (int column = 0; column < kFrameColumns; ++column) {
+      CellPixels pixels = 0;
+      for (int y = 0; y < 8; ++y) pixels = (pixels << 8) | surface.row_bytes(row * 8 + y)[column];
+      cells[at(row, column)] = pixels;
+    }
+  }
+  const HalftoneCells halftone = find_halftone(surface);
+  for (std::size_t i = 0; i < kCells; ++i) {
+    kinds[i] = CellKind::kOther;
+    drawn[i] = false;
+    if (const std::optional<Cell> text = glyphs_.find(cells[i])) {
+      frame[i] = *text;
+      continue;
+    }
+    const CellPixels area = halftone.area[i];
+    int rows = 0;
+    std::uint8_t columns = 0;
+    for (int y = 0; y < 8; ++y) {
+      const auto bits = static_cast<std::uint8_t>(area >> (56 - 8 * y));
+      rows += bits != 0 ? 1 : 0;
+      columns |= bits;
+    }
+    const int width = std::popcount(columns);
+    const CellPixels core = cells[i] & ~halftone.marks[i];
+    // A shadow strip shows in a cell it covers at least half of each way, where the cell holds no
+    // line of a frame: a strip split evenly between two cells shows in the one outside the frame,
+    // and a frame's corner beside the shadow stays a corner. Over three quarters of the cell the
+    // shadow shows whatever else is there (a frame line split off to the cell below).
+    if (rows >= 4 && width >= 4 &&
+        (std::popcount(core) <= kStrayPixels || std::popcount(area) > kMostOfACell)) {
+      frame[i] = Cell{U'▒'};
+      continue;
+    }
+    cells[i] = core;
+    drawn[i] = true;
+  }
+  for (int row = 0; row < kFrameRows; ++row) {
+    for (int column = 0; column < kFrameColumns; ++column) {
+      if (!drawn[at(row, column)]) continue;
+      CellPixels& pixels = cells[at(row, column)];
+      if (column + 1 < kFrameColumns && drawn[at(row, column + 1)]) {
+        const CellPixels shared = ((pixels & kRightColumn) << 7) & cells[at(row, column + 1)] & kLeftColumn;
+        if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 7);
+      }
+      if (row + 1 < kFrameRows && drawn[at(row + 1, column)]) {
+        const CellPixels shared = ((pixels & kBottomRow) << 56) & cells[at(row + 1, column)] & kTopRow;
+        if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 56);
+      }
+    }
+  }
+  auto drawn_at = [&](int row, int column) -> CellPixels {
+    if (row < 0 || row >= kFrameRows || column < 0 || column >= kFrameColumns) return 0;
+    return drawn[at(row, column)] ? cells[at(row, column)] : 0;
+  };
+  for (int row = 0; row < kFrameRows; ++row) {
+    for (int column = 0; column < kFrameColumns; ++column) {
+      if (!drawn[at(row, column)]) continue;
+      const CellPixels pixels = cells[at(row, column)];
+      const Openings open{
+          .left = (((drawn_at(row, column - 1) & kRightColumn) << 7) & pixels & kLeftColumn) != 0,
+          .right = (((drawn_at(row, column + 1) & kLeftColumn) >> 7) & pixels & kRightColumn) != 0,
+          .up = (((drawn_at(row - 1, column) & kBottomRow) << 56) & pixels & kTopRow) != 0,
+          .down = (((drawn_at(row + 1, column) & kTopRow) >> 56) & pixels & kBottomRow) != 0,
+      };
+      const ShapedCell cell = shaped(pixels, open);
+      frame[at(row, column)] = cell.cell;
+      kinds[at(row, column)] = cell.kind;
+    }
+  }
+  join_lines(frame, kinds.data());
+  return frame;
+}
+
+}  // namespace tankora

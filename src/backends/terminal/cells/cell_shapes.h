@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/terminal/cells/cell_frame.h"
+
+namespace tankora {
+
+// What a cell that matches no glyph was drawn as, so that the frame can join lines across cells.
+enum class CellKind : std::uint8_t {
+  kOther,       // blank, shade, block or dots
+  kHorizontal,  // a line across the cell, shown where its pixels are (top, middle, bottom)
+  kVertical,    // a line down the cell, likewise (left, middle, right)
+  kJunction,    // lines meeting: a corner, a tee, a crossing or a line end, box-drawing
+};
+
+// How the cells of a slanting line are drawn: as quadrant blocks (2 x 2 per cell), which
+// every common monospace font holds, or as Braille dots (2 x 4 per cell), finer, for terminals
+// known to draw those themselves.
+enum class DotStyle : std::uint8_t { kQuadrants, kBraille };
+
+struct ShapedCell {
+  Cell cell;
+  CellKind kind = CellKind::kOther;
+};
+
+// Which sides of a cell its lines run on across, into the neighbouring cell. A line right across
+// a cell where lines meet has an arm only on the sides it goes on: so a frame's corner, whose
+// edges start at the cell's border, is a corner and not a tee. Unknown: every side open.
+struct Openings {
+  bool left = true, right = true, up = true, down = true;
+  friend constexpr bool operator==(const Openings&, const Openings&) = default;
+};
+
+// The symbol for a cell of lines, shading or dots, drawn by rules that keep the picture
+// readable in text: the program's halftone is a shade where it covers at least half the cell
+// and nothing where it only grazes it; straight lines take the block-edge symbol at their pixel
+// position; lines that meet take the light box-drawing corner, tee or crossing; dense cells take
+// the nearest block; anything else (the trend line, what is left of glyphs drawn over) takes the
+// dots of its pixels in the given style.
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots = DotStyle::kQuadrants,
+                      Openings open = {});
+
+// The Braille pattern of a cell's pixels: a dot for each 4 x 2 block with a pixel set.
+char32_t braille_of(CellPixels pixels);
+// The quadrant block of a cell's pixels: a quarter for each 4 x 4 block with a pixel set.
+char32_t quadrants_of(CellPixels pixels);
+
+// Every symbol shape_cell() and join_lines() can give, for checks against fonts.
+std::vector<char32_t> shape_symbols(DotStyle dots);
+
+// Lines that run into a junction are drawn by the junction's family: a horizontal run of cells
+// whose end touches a corner or tee becomes `─` along its whole length, a vertical one `│`, so
+// that frames are one family with their corners. Lines that meet nothing (axes, grid lines,
+// the bar's edges) keep their pixel position.
+void join_lines(CellFrame& frame, const CellKind* kinds);
+
+}  // namespace tankora

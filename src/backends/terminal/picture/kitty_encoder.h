@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "backends/terminal/picture/picture_bits.h"
+
+namespace tankora {
+
+// Kitty graphics commands for the picture, as RGB pixels compressed by zlib (o=z) and sent in
+// base64 chunks of at most 4096 bytes. Every command asks for no answer (q=2), so none can reach
+// the key stream, and leaves the cursor where it was (C=1).
+
+// The image `id` of the whole enlarged picture, placed at the cursor, shifted right and down by
+// the given pixels within the cursor's cell.
+std::string kitty_full_image(const PictureBits& bits, ScalePair factors, int id,
+                             int offset_x, int offset_y);
+// Replaces one rectangle of image `id` in place (its first frame), which the terminal shows at
+// once wherever the image is placed: one command of one chunk for each band of rows.
+std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int id,
+                               PictureRect rect);
+// Deletes image `id` and its placements.
+std::string kitty_delete_image(int id);
+
+// The RGB bytes of a rectangle and their zlib form, which the commands above carry; for tests.
+std::string rgb_pixels(const PictureBits& bits, ScalePair factors, PictureRect rect);
+std::string zlib_compressed(const std::string& bytes);
+
+}  // namespace tankora

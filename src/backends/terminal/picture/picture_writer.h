@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "backends/terminal/picture/picture_bits.h"
+#include "backends/terminal/picture/picture_scale.h"
+
+namespace tankora {
+
+// How the terminal takes images.
+enum class PictureProtocol : std::uint8_t { kSixel, kKitty };
+
+// The terminal's geometry as picture mode needs it.
+struct PictureRoom {
+  PixelSize cell;
+  int columns = 0;
+  int rows = 0;
+  // The largest sixel image the terminal draws, where it told.
+  std::optional<PixelSize> sixel_limit;
+};
+
+// Where and how large the picture stands in a room, or nothing when it does not fit at 1 x 1.
+// Sixel images start at a cell's top left and scroll the screen when they reach its last row,
+// so for sixel the picture keeps to whole cells and off the last row.
+std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const PictureRoom& room);
+
+// Produces the bytes that bring the terminal from the picture it shows to the next one: the
+// whole picture after forget_screen(), otherwise only the changed rectangle, widened to whole
+// cells for sixel; nothing when nothing changed. The text cells under the picture stay blank.
+class PictureWriter {
+ public:
+  PictureWriter(PictureProtocol protocol, PicturePlace place, PixelSize cell);
+
+  std::string write(const PictureBits& next);
+  void forget_screen() { screen_known_ = false; }
+  // Bytes that remove the picture before the terminal shows something else (cells, a notice).
+  std::string remove() const;
+
+  const PicturePlace& place() const { return place_; }
+
+ private:
+  std::string write_rect(const PictureBits& next, PictureRect rect) const;
+
+  PictureProtocol protocol_;
+  PicturePlace place_;
+  PixelSize cell_;
+  PictureBits shown_{};
+  bool screen_known_ = false;
+};
+
+// The id of the one image kitty terminals keep for the picture.
+inline constexpr int kPictureImageId = 7;
+
+}  // namespace tankora

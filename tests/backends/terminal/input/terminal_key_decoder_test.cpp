@@ -1,0 +1,263 @@
+#include "backends/terminal/input/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tankora {
+namespace {
+
+// A few code page 437 characters beyond ASCII, enough to see text mapped and unmappable text
+// dropped; the full table belongs to the font.
+std::optional<std::uint8_t> small_code_page(char32_t c) {
+  switch (c) {
+    case U'\u00e9': return 0x82;  // é
+    case U'\u00fc': return 0x81;  // ü
+    case U'\u2591': return 0xb0;  // ░
+    default: return std::nullopt;
+  }
+}
+
+// Reads the C-style escapes of the key table (\xNN, \r, \n, \t, \\).
+std::string unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char kind = text[++i];
+    if (kind == 'x') {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += kind == 'r' ? '\r' : kind == 'n' ? '\n' : kind == 't' ? '\t' : kind;
+    }
+  }
+  return out;
+}
+
+HostKey chr(std::uint8_t c) { return HostKey::character(c); }
+HostKey ctrl(std::uint8_t code) { return HostKey::character(code, kWithCtrl); }
+HostKey alt(std::uint8_t c) { return HostKey::character(c, kWithAlt); }
+HostKey key(NamedKey n) { return HostKey::key(n); }
+HostKey shift(NamedKey n) { return HostKey::key(n, kWithShift); }
+HostKey ctrl(NamedKey n) { return HostKey::key(n, kWithCtrl); }
+HostKey alt(NamedKey n) { return HostKey::key(n, kWithAlt); }
+
+std::vector<HostKey> decode(KeyDecoder& decoder, const std::vector<std::string>& reads,
+                            bool then_timeout) {
+  for (const std::string& bytes : reads) decoder.feed(bytes);
+  if (then_timeout && decoder.awaiting_more()) decoder.timeout_elapsed();
+  std::vector<HostKey> keys;
+  while (std::optional<HostKey> k = decoder.take()) keys.push_back(*k);
+  return keys;
+}
+
+std::string describe(const std::vector<HostKey>& keys) {
+  std::string out;
+  for (const HostKey& k : keys) {
+    out += k.is_character ? "char " + std::to_string(k.code)
+                          : "named " + std::to_string(static_cast<int>(k.named));
+    if (k.shift) out += "+shift";
+    if (k.ctrl) out += "+ctrl";
+    if (k.alt) out += "+alt";
+    out += "; ";
+  }
+  return out;
+}
+
+struct Row {
+  const char* bytes;  // as the shared key table writes them; " | " separates reads
+  std::vector<HostKey> expected;
+  const char* origin;
+};
+
+// The key sequences of common terminals, one row each. Where a sequence could mean more than one
+// key: CSI 1;5R is Ctrl+F3 (no cursor report is ever asked for), CSI 25~ is Shift+F3, 0x08 is
+// Backspace, Pause alone is a key without a character, and the keypad's 0 types "0".
+const Row kTableRows[] = {
+    {R"(\x1b[A)", {key(NamedKey::kUp)}, "xterm normal cursor mode"},
+    {R"(\x1bOA)", {key(NamedKey::kUp)}, "application cursor mode"},
+    {R"(\x1b[1;5D)", {ctrl(NamedKey::kLeft)}, "xterm modifier form"},
+    {R"(\x1b[1;3A)", {alt(NamedKey::kUp)}, "xterm Alt"},
+    {R"(\x1bOd)", {ctrl(NamedKey::kLeft)}, "rxvt Ctrl+Left"},
+    {R"(\x1b[a)", {shift(NamedKey::kUp)}, "rxvt Shift+Up"},
+    {R"(\x1b[H)", {key(NamedKey::kHome)}, "xterm Home"},
+    {R"(\x1b[1~)", {key(NamedKey::kHome)}, "linux console / screen / tmux Home"},
+    {R"(\x1b[7~)", {key(NamedKey::kHome)}, "rxvt Home"},
+    {R"(\x1b[F)", {key(NamedKey::kEnd)}, "xterm End"},
+    {R"(\x1b[4~)", {key(NamedKey::kEnd)}, "linux console End"},
+    {R"(\x1b[8~)", {key(NamedKey::kEnd)}, "rxvt End"},
+    {R"(\x1b[2~)", {key(NamedKey::kInsert)}, "Ins"},
+    {R"(\x1b[3;5~)", {ctrl(NamedKey::kDelete)}, "modifier on a tilde key"},
+    {R"(\x1b[5~)", {key(NamedKey::kPageUp)}, "PgUp"},
+    {R"(\x1b[6;2~)", {shift(NamedKey::kPageDown)}, "Shift+PgDn"},
+    {R"(\x1bOP)", {key(NamedKey::kF1)}, "xterm SS3 F1"},
+    {R"(\x1b[11~)", {key(NamedKey::kF1)}, "rxvt / old xterm F1"},
+    {R"(\x1b[[A)", {key(NamedKey::kF1)}, "linux console F1"},
+    {R"(\x1b[1;2P)", {shift(NamedKey::kF1)}, "xterm Shift+F1"},
+    {R"(\x1b[13~)", {key(NamedKey::kF3)}, "kitty F3"},
+    {R"(\x1b[1;5R)", {ctrl(NamedKey::kF3)}, "Ctrl+F3, never a cursor report"},
+    {R"(\x1b[15;5~)", {ctrl(NamedKey::kF5)}, "xterm Ctrl+F5"},
+    {R"(\x1b[25~)", {shift(NamedKey::kF3)}, "rxvt / linux console Shift+F3"},
+    {R"(\x1b[21~)", {key(NamedKey::kF10)}, "F10"},
+    {R"(\x1b[24;3~)", {alt(NamedKey::kF12)}, "xterm Alt+F12"},
+    {R"(\x1b[Z)", {shift(NamedKey::kTab)}, "Shift+Tab"},
+    {R"(\x1b)", {key(NamedKey::kEscape)}, "Esc after the timeout"},
+    {R"(\x1ba)", {alt('a')}, "ESC-prefix meta"},
+    {R"(\x1bA)", {alt('a')}, "Alt+letter is case-blind"},
+    {R"(\x1b\x01)", {HostKey::character(1, kWithCtrl | kWithAlt)}, "ESC + C0"},
+    {R"(\x01)", {ctrl(1)}, "C0"},
+    {R"(\x1a)", {ctrl(26)}, "Ctrl+Z arrives as a byte"},
+    {R"(\x03)", {ctrl(3)}, "Ctrl+C arrives as a byte"},
+    {R"(\x7f)", {key(NamedKey::kBackspace)}, "Backspace, most terminals"},
+    {R"(\x08)", {key(NamedKey::kBackspace)}, "Backspace in the legacy encoding"},
+    {R"(\x0d)", {key(NamedKey::kEnter)}, "Enter with ICRNL off"},
+    {R"(\x00)", {ctrl(0)}, "Ctrl+Space / Ctrl+@"},
+    {R"(\x1b[27u)", {key(NamedKey::kEscape)}, "kitty Esc, no timeout"},
+    {R"(\x1b[97;5u)", {ctrl(1)}, "kitty Ctrl+A"},
+    {R"(\x1b[27;5;97~)", {ctrl(1)}, "xterm modifyOtherKeys Ctrl+A"},
+    {R"(\x1b[97;69u)", {ctrl(1)}, "kitty Ctrl+A with Caps Lock"},
+    {R"(\x1b[97;5:3u)", {}, "kitty release event"},
+    {R"(\x1b[57362u)", {key(NamedKey::kOther)}, "kitty Pause"},
+    {R"(\x1b[57362;5u)", {key(NamedKey::kCtrlBreak)}, "kitty Ctrl+Pause"},
+    {R"(\x1b[57399u)", {chr('0')}, "kitty keypad 0"},
+    {R"(\x1b[200~a\x1bb\x1b[201~)", {chr('a'), chr(27), chr('b')}, "bracketed paste"},
+    {R"(\x1b[I)", {}, "focus-in report"},
+    {R"(\xc3\xa9)", {chr(0x82)}, "UTF-8 text"},
+    {R"(\x1b[ | A)", {key(NamedKey::kUp)}, "split across two reads"},
+};
+
+// Cases beyond the shared table: the HostKey conventions and the decoder's own edges.
+const Row kMoreRows[] = {
+    {R"(\t)", {key(NamedKey::kTab)}, "Tab is named"},
+    {R"(\n)", {ctrl(10)}, "Ctrl-J / line feed is code 10"},
+    {R"(Gg)", {chr('G'), chr('g')}, "typed letters keep their case"},
+    {R"(\x1c\x1d\x1e\x1f)", {ctrl(28), ctrl(29), ctrl(30), ctrl(31)}, "Ctrl+\\ ] ^ _"},
+    {R"(ab\x1b[Bc)", {chr('a'), chr('b'), key(NamedKey::kDown), chr('c')}, "keys in one read"},
+    {R"(\x1b\r)", {alt(NamedKey::kEnter)}, "Alt+Enter"},
+    {R"(\x1b\x7f)", {alt(NamedKey::kBackspace)}, "Alt+Backspace"},
+    {R"(\x1b5\x1b-\x1b=)", {alt('5'), alt('-'), alt('=')}, "Alt with digits and signs"},
+    {R"(\x1b\x1b[A)", {alt(NamedKey::kUp)}, "rxvt Alt+Up: ESC before a sequence"},
+    {R"(\x1b\x1b)", {alt(NamedKey::kEscape)}, "Alt+Esc after the timeout"},
+    {R"(\x1b[)", {alt('[')}, "Alt+[ after the timeout"},
+    {R"(\x1bO)", {alt('o')}, "Alt+O after the timeout"},
+    {R"(\x1b[3^\x1b[2$\x1b[5@)",
+     {ctrl(NamedKey::kDelete), shift(NamedKey::kInsert),
+      HostKey::key(NamedKey::kPageUp, kWithShift | kWithCtrl)},
+     "rxvt Ctrl, Shift, Ctrl+Shift endings"},
+    {R"(\x1b[11^)", {ctrl(NamedKey::kF1)}, "rxvt Ctrl+F1"},
+    {R"(\x1bO2P)", {shift(NamedKey::kF1)}, "old xterm SS3 modifier digit"},
+    {R"(\x1bOp\x1bOy\x1bOM)", {chr('0'), chr('9'), key(NamedKey::kEnter)},
+     "application keypad"},
+    {R"(\x1b[E\x1b[G\x1bOE)",
+     {key(NamedKey::kKeypadCentre), key(NamedKey::kKeypadCentre), key(NamedKey::kKeypadCentre)},
+     "keypad centre key"},
+    {R"(\x1b[1;6D)", {HostKey::key(NamedKey::kLeft, kWithShift | kWithCtrl)}, "Ctrl+Shift+Left"},
+    {R"(\x1b[1;9A)", {key(NamedKey::kUp)}, "Super alone counts for nothing"},
+    {R"(\x1b[97;3u\x1b[97;4u)", {alt('a'), alt('a')}, "kitty Alt+a and Alt+Shift+a"},
+    {R"(\x1b[97;2u\x1b[49;2u\x1b[49:33;2u)", {chr('A'), chr('!'), chr('!')},
+     "kitty Shift: letters, US layout, the reported shifted key"},
+    {R"(\x1b[97;2;65u)", {chr('A')}, "kitty text field wins"},
+    {R"(\x1b[109;5u\x1b[91;5u\x1b[50;5u)", {key(NamedKey::kEnter), key(NamedKey::kEscape), ctrl(0)},
+     "kitty Ctrl gives what the control byte gives"},
+    {R"(\x1b[49;5u)", {HostKey::character('1', kWithCtrl)}, "Ctrl+1 has no control code"},
+    {R"(\x1b[13;5u)", {ctrl(NamedKey::kEnter)}, "kitty Ctrl+Enter"},
+    {R"(\x1b[57441u\x1b[57358u)", {}, "modifier and lock keys alone"},
+    {R"(\x1b[97;5:2u)", {ctrl(1)}, "kitty repeat counts as a press"},
+    {R"(\x1b[1;5:3A)", {}, "release of an arrow"},
+    {R"(\x1b[57417u\x1b[57414u)", {key(NamedKey::kLeft), key(NamedKey::kEnter)},
+     "kitty keypad without Num Lock"},
+    {R"(\x1b[57361;5u)", {ctrl(NamedKey::kPrintScreen)}, "Ctrl+PrintScreen"},
+    {R"(\x1b[O\x1b[?1;2c\x1b[?1u)", {}, "focus-out and query answers"},
+    {R"(\x1b[12$x)", {shift(NamedKey::kF2), chr('x')}, "rxvt Shift+F2 then text"},
+    {R"(\x1b[1;2 qx)", {chr('x')}, "a sequence with an intermediate is no key"},
+    {R"(\x1b[1;5\x03)", {ctrl(3)}, "a control byte cuts a sequence short"},
+    {R"(\x1b[99~\x1b[Y)", {}, "unknown sequences"},
+    {R"(\xc3 | \xa9)", {chr(0x82)}, "UTF-8 split across reads"},
+    {R"(\x1b\xc3\xbc)", {HostKey::character(0x81, kWithAlt)}, "Alt with UTF-8 text"},
+    {R"(\xe2\x82\xac.)", {chr('.')}, "a character the code page lacks is dropped"},
+    {R"(\xff\xc3(.)", {chr('('), chr('.')}, "invalid UTF-8 is dropped"},
+    {R"(\xe2\x96)", {}, "UTF-8 cut short by the timeout is dropped"},
+    {R"(\x1b[200~1\r | 2\xe2\x96\x91\x1b[2 | 01~x)",
+     {chr('1'), chr(13), chr('2'), chr(0xb0), chr('x')}, "paste split across reads"},
+    {R"(\x1b[200~\x03\x1b[A\x1b[201~)", {chr(3), chr(27), chr('['), chr('A')},
+     "keys inside a paste are text"},
+    {R"(\x1b\x1b[200~a\x1b[201~)", {chr('a')}, "ESC before a paste"},
+};
+
+class KeyDecoderTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(KeyDecoderTable, DecodesRow) {
+  const Row& row = GetParam();
+  SCOPED_TRACE(std::string(row.bytes) + "  (" + row.origin + ")");
+  std::vector<std::string> reads;
+  std::string_view rest = row.bytes;
+  for (std::size_t cut; (cut = rest.find(" | ")) != std::string_view::npos;) {
+    reads.push_back(unescape(rest.substr(0, cut)));
+    rest.remove_prefix(cut + 3);
+  }
+  reads.push_back(unescape(rest));
+
+  KeyDecoder decoder(small_code_page);
+  const std::vector<HostKey> keys = decode(decoder, reads, true);
+  EXPECT_EQ(describe(keys), describe(row.expected));
+  EXPECT_FALSE(decoder.awaiting_more());
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedTable, KeyDecoderTable, ::testing::ValuesIn(kTableRows));
+INSTANTIATE_TEST_SUITE_P(More, KeyDecoderTable, ::testing::ValuesIn(kMoreRows));
+
+TEST(KeyDecoder, HoldsAnIncompleteSequenceUntilTimeoutOrMoreBytes) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("\x1b");
+  EXPECT_FALSE(decoder.has_key());
+  EXPECT_TRUE(decoder.awaiting_more());
+  decoder.feed("[1;");
+  EXPECT_FALSE(decoder.has_key());
+  EXPECT_TRUE(decoder.awaiting_more());
+  decoder.feed("5C");
+  EXPECT_EQ(decoder.take(), ctrl(NamedKey::kRight));
+  EXPECT_FALSE(decoder.awaiting_more());
+
+  // An unfinished sequence that times out gives no key at all.
+  decoder.feed("\x1b[1;5");
+  decoder.timeout_elapsed();
+  EXPECT_FALSE(decoder.has_key());
+  EXPECT_FALSE(decoder.awaiting_more());
+}
+
+TEST(KeyDecoder, LongGarbageIsDroppedWithoutWaiting) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("\x1b[" + std::string(KeyDecoder::kLongestSequence, '1'));
+  EXPECT_FALSE(decoder.awaiting_more());
+  decoder.feed("z");
+  EXPECT_EQ(decoder.take(), chr('z'));
+}
+
+TEST(KeyDecoder, AnswersToQueriesAreKeptApartFromTheKeys) {
+  KeyDecoder decoder(small_code_page);
+  // Window reports, device attributes, and one split across two reads, between typed keys.
+  decoder.feed("a\x1b[6;12;6tb\x1b[?62;4c\x1b[4;30");
+  decoder.feed("0;480tc");
+  std::string typed;
+  while (std::optional<HostKey> key = decoder.take()) typed += static_cast<char>(key->code);
+  EXPECT_EQ(typed, "abc");
+  EXPECT_EQ(decoder.take_answers(), "\x1b[6;12;6t\x1b[?62;4c\x1b[4;300;480t");
+  EXPECT_EQ(decoder.take_answers(), "");
+}
+
+TEST(KeyDecoder, ClearDropsKeysHeldBytesAndAPaste) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("ab\x1b[200~cd\x1b");
+  decoder.clear();
+  EXPECT_FALSE(decoder.has_key());
+  EXPECT_FALSE(decoder.awaiting_more());
+  decoder.feed("\x1b[A");  // outside a paste again: a key, not text
+  EXPECT_EQ(decoder.take(), key(NamedKey::kUp));
+}
+
+}  // namespace
+}  // namespace tankora

@@ -1,0 +1,176 @@
+#include "backends/terminal/session/terminal_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <chrono>
+#include <thread>
+
+#include "backends/terminal/terminal_host.h"
+#include "backends/terminal/session/terminal_replies.h"
+#include "screen/surface.h"
+#include "support/pseudo_terminal.h"
+#include "support/unavailable.h"
+
+namespace tankora {
+namespace {
+
+TEST(TerminalReplies, TakesTheAnswersAndHandsBackTheKeys) {
+  struct Case {
+    const char* name;
+    std::string_view bytes;
+    std::string_view keys;
+    TerminalReplies want;
+  };
+  TerminalReplies sixel;
+  sixel.device_attributes = true;
+  sixel.sixel = true;
+  TerminalReplies vt220;
+  vt220.device_attributes = true;
+  TerminalReplies sizes;
+  sizes.text_area = PixelSize{1280, 800};
+  sizes.cell = PixelSize{16, 32};
+  sizes.sixel_limit = PixelSize{1000, 1000};
+  sizes.cursor = PixelSize{4, 1};
+  TerminalReplies kitty;
+  kitty.kitty_graphics = true;
+  const Case cases[] = {
+      {"sixel terminal", "\x1b[?63;1;2;4;6;9c", "", sixel},
+      // A 4 as the terminal class is not the sixel attribute.
+      {"no sixel", "\x1b[?4;1c", "", vt220},
+      {"sizes", "\x1b[4;800;1280t\x1b[6;32;16t\x1b[?2;0;1000;1000S\x1b[1;4R", "", sizes},
+      {"refused sizes", "\x1b[?2;3;0;0S", "", {}},
+      {"graphics", "\x1b_Gi=31;OK\x1b\\", "", kitty},
+      {"graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", "", {}},
+      {"other image", "\x1b_Gi=7;OK\x1b\\", "", {}},
+      // Keys typed during the queries stay keys, in order, around the answers.
+      {"keys", "a\x1b[A\x1b[?62c" "b\x1b[1;5Pz", "a\x1b[Ab\x1b[1;5Pz", vt220},
+      {"cut short", "q\x1b[?62;", "q\x1b[?62;", {}},
+      {"unterminated command", "\x1b_Gi=31;OK", "\x1b_Gi=31;OK", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalReplies got;
+    EXPECT_EQ(take_replies(c.bytes, got), c.keys);
+    EXPECT_EQ(got.device_attributes, c.want.device_attributes);
+    EXPECT_EQ(got.sixel, c.want.sixel);
+    EXPECT_EQ(got.kitty_graphics, c.want.kitty_graphics);
+    EXPECT_EQ(got.text_area, c.want.text_area);
+    EXPECT_EQ(got.cell, c.want.cell);
+    EXPECT_EQ(got.sixel_limit, c.want.sixel_limit);
+    EXPECT_EQ(got.cursor, c.want.cursor);
+  }
+}
+
+// Plays a terminal that answers the queries with `answer` once the device attributes query has
+// arrived (nothing for a terminal that answers nothing), then keeps reading what the host writes.
+class AnsweringTerminal {
+ public:
+  AnsweringTerminal(PseudoTerminal& pty, std::string answer)
+      : thread_([&pty, answer = std::move(answer), this] {
+          std::string seen;
+          while (seen.find("\x1b[c") == std::string::npos) {
+            const std::string more = pty.output(50);
+            if (more.empty() && done_) return;
+            seen += more;
+          }
+          if (!answer.empty()) pty.type(answer);
+          queries_ = seen;
+        }) {}
+  ~AnsweringTerminal() { finish(); }
+  void finish() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::string& queries() const { return queries_; }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::string queries_;
+  std::thread thread_;
+};
+
+struct ProbeRoad {
+  const char* name;
+  std::string answer;
+  TerminalDisplay display;
+  bool picture;
+};
+
+TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
+  const ProbeRoad roads[] = {
+      {"answers nothing", "", TerminalDisplay::kPictureWhereItCan, false},
+      {"answers only the device attributes", "\x1b[?62;22c", TerminalDisplay::kPictureWhereItCan,
+       false},
+      {"sixel and a cell size", "\x1b[6;16;8t\x1b[?62;4c", TerminalDisplay::kPictureWhereItCan,
+       true},
+      {"kitty graphics", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62c",
+       TerminalDisplay::kPictureWhereItCan, true},
+      {"sixel, but cells asked for", "\x1b[6;16;8t\x1b[?62;4c", TerminalDisplay::kCells, false},
+      // 80 x 25 cells of 6 x 12 pixels cannot hold 640 x 200.
+      {"sixel, too small a picture", "\x1b[6;12;6t\x1b[?62;4c",
+       TerminalDisplay::kPictureWhereItCan, false},
+  };
+  for (const ProbeRoad& road : roads) {
+    SCOPED_TRACE(road.name);
+    PseudoTerminal pty;
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    TerminalHost host(pty.take_terminal(), road.display);
+    AnsweringTerminal terminal(pty, road.answer);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(host.open_display());
+    // Not a speed check: a terminal that answers nothing must not hold the start-up.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    terminal.finish();
+    EXPECT_EQ(host.showing_picture(), road.picture);
+
+    Surface surface;
+    surface.set_up_display();
+    surface.row_bytes(0)[0] = 0x80;
+    surface.mark_changed();
+    host.present(surface);
+    const std::string shown = pty.output();
+    EXPECT_EQ(shown.find("\x1bPq") != std::string::npos ||
+                  shown.find("\x1b_Ga=T") != std::string::npos,
+              road.picture);
+    // No answer is shown or taken as a key.
+    pty.type("k");
+    EXPECT_EQ(host.next_key(), HostKey::character('k'));
+    host.restore_display();
+  }
+}
+
+TEST(TerminalProbe, AResizeAsksForThePixelSizesAgainWithoutTakingTheAnswersForKeys) {
+  PseudoTerminal pty;
+  if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+  TerminalHost host(pty.take_terminal());
+  {
+    AnsweringTerminal terminal(pty, "\x1b[6;16;8t\x1b[?62;4c");
+    ASSERT_TRUE(host.open_display());
+  }
+  ASSERT_TRUE(host.showing_picture());
+  Surface surface;
+  surface.set_up_display();
+  host.present(surface);
+  pty.output();
+
+  // The font shrinks to cells of 6 x 12: 80 x 25 of them no longer hold the picture. The pixel
+  // sizes of the window size are zero here, as in many terminals, so only the answer tells.
+  pty.type("k");
+  AnsweringTerminal terminal(pty, "\x1b[4;300;480t\x1b[6;12;6t\x1b[?62;4c");
+  std::raise(SIGWINCH);
+  surface.row_bytes(0)[0] = 0x80;
+  surface.mark_changed();
+  host.present(surface);
+  terminal.finish();
+  EXPECT_NE(terminal.queries().find("\x1b[14t\x1b[16t\x1b[c"), std::string::npos);
+  EXPECT_FALSE(host.showing_picture());
+  EXPECT_EQ(host.next_key(), HostKey::character('k'));
+  pty.type("z");
+  EXPECT_EQ(host.next_key(), HostKey::character('z')) << "no answer came out as a key";
+  host.restore_display();
+}
+
+}  // namespace
+}  // namespace tankora
