@@ -368,6 +368,28 @@ void join_lines(CellFrame& frame, const CellKind* kinds, const char32_t* lines) 
       for (int c = column; c < end && joined; ++c) {
         if (kinds[index(row, c)] == CellKind::kHorizontal) join(index(row, c), U'─');
       }
+      // A line that keeps its pixel row off the middle keeps it to its ends: a half line that
+      // ends it takes its symbol, and where it crosses a line down (a grid line over an axis,
+      // whose tick goes on beyond), the crossing shows the line down and the tick the row.
+      if (!joined && lines[index(row, column)] != U'─') {
+        const char32_t own = lines[index(row, column)];
+        auto follow = [&](int c, char32_t half_line, int step) {
+          if (c < 0 || c >= kFrameColumns) return;
+          Cell& cell = frame[index(row, c)];
+          if (cell.symbol == half_line) {
+            cell.symbol = own;
+            return;
+          }
+          if (cell.symbol != U'┼' && cell.symbol != (step < 0 ? U'├' : U'┤')) return;
+          cell.symbol = U'│';
+          const int beyond = c + step;
+          if (beyond >= 0 && beyond < kFrameColumns && frame[index(row, beyond)].symbol == half_line) {
+            frame[index(row, beyond)].symbol = own;
+          }
+        };
+        follow(column - 1, U'╶', -1);
+        follow(end, U'╴', 1);
+      }
       // The outline of a shadow: a line with the shade right under it all along is the
       // shadow's own edge, and the shade alone shows the shadow one cell deep.
       bool outline = row + 1 < kFrameRows;
@@ -386,6 +408,14 @@ void join_lines(CellFrame& frame, const CellKind* kinds, const char32_t* lines) 
       const bool joined = junction_at(row - 1, column) && junction_at(end, column);
       for (int r = row; r < end && joined; ++r) {
         if (kinds[index(r, column)] == CellKind::kVertical) join(index(r, column), U'│');
+      }
+      if (!joined && lines[index(row, column)] != U'│') {
+        if (row > 0 && frame[index(row - 1, column)].symbol == U'╷') {
+          frame[index(row - 1, column)].symbol = lines[index(row, column)];
+        }
+        if (end < kFrameRows && frame[index(end, column)].symbol == U'╵') {
+          frame[index(end, column)].symbol = lines[index(row, column)];
+        }
       }
     });
   }

@@ -70,7 +70,7 @@ std::vector<char32_t> shape_symbols(DotStyle dots);
 // printed over it) whose ends both touch a corner, tee or crossing becomes `─` along its whole
 // length, a vertical one `│`, so that frames are one family with their corners. Lines with a
 // free end (axes, grid lines, the bar's edges) keep their pixel position, where dots sharing
-// their cells show them too. `lines` holds each cell's ShapedCell::line.
+// their cells show them too, and so does a half line that ends them. `lines` holds each cell's ShapedCell::line.
 void join_lines(CellFrame& frame, const CellKind* kinds, const char32_t* lines);
 
 }  // namespace tankora
