@@ -353,9 +353,10 @@ void runs_along(const CellKind* kinds, const char32_t* lines, CellKind kind, std
 
 void join_lines(CellFrame& frame, const CellKind* kinds, const char32_t* lines) {
   auto index = [](int row, int column) { return static_cast<std::size_t>(row * kFrameColumns + column); };
-  // Whether the cell at (row, column) is a junction; false off the grid.
+  // Whether the cell at (row, column) is a junction. Off the grid counts as one: a frame that a
+  // report has scrolled up goes on past the screen's edge.
   auto junction_at = [&](int row, int column) {
-    return row >= 0 && row < kFrameRows && column >= 0 && column < kFrameColumns &&
+    return row < 0 || row >= kFrameRows || column < 0 || column >= kFrameColumns ||
            is_junction(frame, kinds, index(row, column));
   };
   // Rewrites the plain line cells of a joined run; cells where dots share the line keep them.

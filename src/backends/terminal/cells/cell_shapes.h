@@ -67,7 +67,8 @@ std::vector<char32_t> shape_symbols(DotStyle dots);
 
 // Lines between two junctions are drawn by the junctions' family: a horizontal run of cells
 // (the same line at the same pixel position, through cells where dots share it and behind text
-// printed over it) whose ends both touch a corner, tee or crossing becomes `─` along its whole
+// printed over it) whose ends both touch a corner, tee or crossing (or the screen's edge, past
+// which a frame a report has scrolled up goes on) becomes `─` along its whole
 // length, a vertical one `│`, so that frames are one family with their corners. Lines with a
 // free end (axes, grid lines, the bar's edges) keep their pixel position, where dots sharing
 // their cells show them too, and so does a half line that ends them. `lines` holds each cell's ShapedCell::line.
