@@ -16,6 +16,8 @@
 #include "backends/headless/key_script.h"
 #include "backends/terminal/cells/cell_matcher.h"
 #include "backends/terminal/cells/cell_shapes.h"
+#include "backends/terminal/cells/narrow_symbols.h"
+#include "backends/terminal/session/terminal_controls.h"
 #include "backends/terminal/input/utf8.h"
 #include "run/end_sequence.h"
 #include "run/startup.h"
@@ -214,6 +216,31 @@ TEST(TrendCells, StrokesFollowTheCourse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(stroke_of(c.pixels), c.stroke);
+  }
+}
+
+// Terminals sent no Unicode: every stroke goes out as one byte, the flat ones at their height in
+// the DEC set, and as "-" or "_" in plain ASCII.
+TEST(TrendCells, StrokesHaveNarrowForms) {
+  const TerminalControls dec = TerminalControls::ansi_forms(LineSet::kDecGraphics);
+  struct Case {
+    char32_t stroke;
+    char dec;    // the DEC graphics character, 0 for ASCII itself
+    char ascii;
+  };
+  const Case cases[] = {{U'⎺', 'o', '-'}, {U'⎻', 'p', '-'}, {U'─', 'q', '-'}, {U'⎼', 'r', '_'},
+                        {U'⎽', 's', '_'}, {U'/', 0, '/'}, {U'\\', 0, '\\'}, {U'|', 0, '|'}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(name_of(c.stroke));
+    const NarrowSymbol in_dec = narrow_symbol(c.stroke, dec.graphics);
+    EXPECT_EQ(in_dec.graphics, c.dec != 0);
+    EXPECT_EQ(in_dec.byte, c.dec != 0 ? dec.graphics[static_cast<std::size_t>(c.dec)] : c.ascii);
+    EXPECT_EQ(narrow_symbol(c.stroke, {}), (NarrowSymbol{c.ascii}));
+  }
+  for (const char32_t symbol : shape_symbols(DotStyle::kStrokes)) {
+    SCOPED_TRACE(name_of(symbol));
+    EXPECT_NE(narrow_symbol(symbol, dec.graphics).byte, '?');
+    EXPECT_NE(narrow_symbol(symbol, {}).byte, '?');
   }
 }
 
