@@ -87,7 +87,7 @@ enum class Read { kRecord, kFigure, kInTurn };
 
 Step real_read(MileageLog& log, bool whole_record) {
   try {
-    if (!whole_record) return {false, ErrorCode::kDeviceIoError, log.read_figure(), {}};
+    if (!whole_record) return {false, ErrorCode::kDeviceIoError, log.read_record().figure, {}};
     const LogRecord record = log.read_record();
     return {false, ErrorCode::kDeviceIoError, record.figure, record.date};
   } catch (const RunEnd& error) {
