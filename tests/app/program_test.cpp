@@ -14,6 +14,7 @@
 #include "run/startup.h"
 #include "screen/surface.h"
 #include "support/golden.h"
+#include "support/headless_run.h"
 #include "support/surface_ascii.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -55,7 +56,7 @@ class ProgramTest : public ::testing::Test {
   void keys(std::initializer_list<const char*> tokens) { press_keys(host, tokens); }
   // Runs until the program waits for a key after the script; returns the screen then.
   Surface screen() {
-    EXPECT_EQ(run_program(host, host, main_routine), kExitKeysRanOut);
+    EXPECT_EQ(testing::run_headless(host, main_routine), testing::kKeysRanOut);
     EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
     return host.screen_when_keys_ran_out().value_or(Surface());
   }
@@ -140,7 +141,7 @@ TEST_F(ProgramTest, UnitChoiceRedrawsOnAnyOtherKeyIncludingCodeZero) {
     SCOPED_TRACE(other);
     ChangeCountingHost watched;
     press_keys(watched, {"text: ", other});
-    EXPECT_EQ(run_program(watched, watched, main_routine), kExitKeysRanOut);
+    EXPECT_EQ(testing::run_headless(watched, main_routine), testing::kKeysRanOut);
     ASSERT_EQ(watched.versions.size(), 3u) << "title, choice, choice again";
     EXPECT_GT(watched.versions[2], watched.versions[1]) << "the choice view was not drawn again";
     ASSERT_TRUE(watched.screen_when_keys_ran_out().has_value());
@@ -461,7 +462,7 @@ TEST_F(ProgramTest, TrendPointsWhosePixelsWrapAreDrawnAsDrawLineDrawsThem) {
     }
     run_dir.write(kLog, log);
     press_keys(run_host, {"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
-    EXPECT_EQ(run_program(run_host, run_host, main_routine), kExitKeysRanOut);
+    EXPECT_EQ(testing::run_headless(run_host, main_routine), testing::kKeysRanOut);
     const Surface s = run_host.screen_when_keys_ran_out().value_or(Surface());
     expect_texts(s, {{23, 33, "Number of records  721"}});
 
