@@ -12,8 +12,8 @@ struct ScalePair {
   friend constexpr bool operator==(const ScalePair&, const ScalePair&) = default;
 };
 
-// 1280 x 1000, within 5 % of the screen's 4:3: the size the window opens with where the desktop
-// has room for it.
+// 1280 x 1000, within 5 % of the 4:3 display the bitmap was made for: the size the window opens
+// with where the desktop has room for it.
 inline constexpr ScalePair kDefaultScale{2, 5};
 
 // True when the pair shows the screen within 5 % of 4:3: 0.95 <= (640 x / 200 y) / (4/3) <= 1.05.
