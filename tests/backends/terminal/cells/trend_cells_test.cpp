@@ -19,10 +19,9 @@
 #include "backends/terminal/cells/narrow_symbols.h"
 #include "backends/terminal/session/terminal_controls.h"
 #include "backends/terminal/input/utf8.h"
-#include "run/end_sequence.h"
-#include "run/startup.h"
 #include "screen/font.h"
 #include "screen/surface.h"
+#include "support/headless_run.h"
 #include "support/temp_dir.h"
 
 namespace tankora {
@@ -60,7 +59,7 @@ Surface results_screen(const std::string& log) {
     const auto keys = parse_key_token(token);
     for (const HostKey& key : keys.value()) host.press(key);
   }
-  EXPECT_EQ(run_program(host, host, main_routine), kExitKeysRanOut);
+  EXPECT_EQ(testing::run_headless(host, main_routine), testing::kKeysRanOut);
   return host.screen_when_keys_ran_out().value_or(Surface());
 }
 
