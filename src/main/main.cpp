@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   }
   tankora::survive_limits_and_closed_streams();
   tankora::SystemProcess process;
-  auto host = tankora::select_backend(line.display, process);
-  if (!host) return 1;
-  return tankora::run_program(*host, process, tankora::main_routine);
+  tankora::SelectedDisplay display = tankora::select_backend(line.display, process);
+  if (!display.host) return 1;
+  process.follow_rule(display.redirection);
+  return tankora::run_program(*display.host, process, tankora::main_routine);
 }

@@ -38,8 +38,7 @@ tmux_expect_text 23 4 "30.00"
 tmux_quit_run
 tmux_cleanup
 
-# Its end ends the program with the report and no key wait: an empty file. (/dev/null is a
-# device, not a redirection: the numbers then come from the keys, as for a desktop start.)
+# Its end ends the program with the report and no key wait: an empty file.
 : >"$wrappers/empty.txt"
 tmux_start "$(redirected "exec $(printf %q "$(realpath "$program")") <$(printf %q "$wrappers/empty.txt")" empty)"
 tmux_wait_text 5 32 "Tankora 4.4"
