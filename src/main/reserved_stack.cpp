@@ -11,18 +11,6 @@
 namespace tankora {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kOwnStacks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnStacks = false;
-#else
-constexpr bool kOwnStacks = true;
-#endif
-#else
-constexpr bool kOwnStacks = true;
-#endif
-
 struct Call {
   void (*body)(void*);
   void* context;
@@ -45,7 +33,7 @@ std::size_t reserved_stack_size() {
 }
 
 bool run_on_reserved_stack(std::size_t bytes, void (*body)(void*), void* context) {
-  if (!kOwnStacks) {
+  if (!kReservesStacks) {
     body(context);
     return true;
   }

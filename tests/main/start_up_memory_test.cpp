@@ -63,6 +63,7 @@ struct Depth {
 }
 
 TEST(ReservedStack, RunsTheBodyOnAStackOfItsOwnThatHoldsWhatItWasAskedFor) {
+  if (!kReservesStacks) GTEST_SKIP() << "the sanitizers keep the stacks and the address space";
   Depth depth;
   int here = 0;
   depth.outer = reinterpret_cast<std::uintptr_t>(&here);
@@ -83,6 +84,7 @@ TEST(ReservedStack, RunsTheBodyOnAStackOfItsOwnThatHoldsWhatItWasAskedFor) {
 }
 
 TEST(ReservedStack, AStackThatCannotBeHadIsRefusedWithoutRunningTheBody) {
+  if (!kReservesStacks) GTEST_SKIP() << "the sanitizers keep the stacks and the address space";
   enum : int { kRefused = 0, kRan = 10, kNoLimit = 11 };
   EXPECT_EQ(in_child([] {
               if (!limit_address_space(address_space() + 1024 * 1024)) return int{kNoLimit};
@@ -97,6 +99,7 @@ TEST(ReservedStack, AStackThatCannotBeHadIsRefusedWithoutRunningTheBody) {
 // The first refused allocation is a bad_alloc, and the reserve it gave back serves what follows;
 // once the reserve is spent, a refusal is a bad_alloc at once.
 TEST(MemoryReserve, TheFirstRefusalGivesTheReserveBackAndFails) {
+  if (!kReservesStacks) GTEST_SKIP() << "the sanitizers keep the stacks and the address space";
   enum : int { kAsTold = 0, kNoReserve = 10, kNoLimit = 11, kNeverRefused = 12,
                kNoRoomAfter = 13 };
   EXPECT_EQ(in_child([] {
