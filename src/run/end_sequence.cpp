@@ -1,6 +1,7 @@
 #include "run/end_sequence.h"
 
 #include <csignal>
+#include <exception>
 #include <cstring>
 #include <new>
 #include <string>
@@ -69,7 +70,6 @@ int exit_status(const RunEnd& end) {
     case EndKind::kBreak:
     case EndKind::kUnseenBreak:
     case EndKind::kDisplayClosed: return kExitBreak;
-    case EndKind::kKeysRanOut: return kExitKeysRanOut;
   }
   return kExitError;
 }
@@ -128,7 +128,8 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
   const bool on_screen = state.surface.graphics_mode();
   const bool redirected = process.stdin_redirected() || process.stdout_redirected();
 
-  int status = exit_status(end);
+  const int status = exit_status(end);
+  std::exception_ptr interrupted;
 
   // Open files were closed by their owners' destructors while the end unwound.
   try {
@@ -143,10 +144,14 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
       host.present(state.surface);
       try {
         (void)host.next_key();
-      } catch (const RunEnd& during) {
-        // The display went away during the wait: nothing left to show. A key script that ran
-        // out here still says so in the status.
-        if (during.kind() == EndKind::kKeysRanOut) status = kExitKeysRanOut;
+      } catch (const RunEnd&) {
+        // The display went away during the wait: nothing left to show.
+      } catch (const std::bad_alloc&) {
+        // No room to go on waiting: the end goes on without the key.
+      } catch (...) {
+        // Anything else the wait throws goes on once the display is given back and the report
+        // is on standard error, so that the end is whole whatever interrupted the wait.
+        interrupted = std::current_exception();
       }
       tty.carriage_return_line_feed();
     }
@@ -168,6 +173,7 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
       process.write_stderr("\n");
     }
   }
+  if (interrupted) std::rethrow_exception(interrupted);
   return status;
 }
 
