@@ -8,8 +8,8 @@
 
 namespace tankora {
 
-// The display chosen, and what counts as a redirected standard stream with it: in the terminal
-// anything that is not the terminal, with the window (or no display at all) a file or a pipe.
+// The display chosen, and the rule of what counts as a redirected standard stream with it
+// (RedirectionRule, platform/process.h); with no display at all, the window's.
 struct SelectedDisplay {
   std::unique_ptr<Host> host;
   RedirectionRule redirection = RedirectionRule::kFileOrPipe;
