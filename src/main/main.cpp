@@ -50,9 +50,8 @@ void run(void* context) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The command line's answer, or the run it asks for on the reserved stack.
+int answer(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const tankora::CommandLine line = tankora::parse_command_line(arguments);
   switch (line.action) {
@@ -68,10 +67,20 @@ int main(int argc, char** argv) {
     case tankora::CommandLine::Action::kRun: break;
   }
   tankora::survive_limits_and_closed_streams();
-  if (!tankora::set_memory_reserve_aside(tankora::kMemoryReserve)) return start_up_out_of_memory();
   Run state{line.display};
   if (!tankora::run_on_reserved_stack(tankora::reserved_stack_size(), run, &state)) {
     return start_up_out_of_memory();
   }
   return state.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!tankora::set_memory_reserve_aside(tankora::kMemoryReserve)) return start_up_out_of_memory();
+  try {
+    return answer(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return start_up_out_of_memory();
+  }
 }
