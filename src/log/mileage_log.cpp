@@ -90,14 +90,17 @@ AppendTarget open_for_append(FileLayer& files, const std::string& path) {
     if (target) {
       const FileStatus locked = files.lock_exclusive(target->file.handle());
       if (!locked.ok()) {
-        raise(locked, path, locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
+        raise(locked, path,
+              locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
       }
       const FileResult<bool> named = files.still_named(path, target->file.handle());
       if (!named.ok()) raise(named.status, path);
       if (named.value) return std::move(*target);
     }
     // Gone again every time between the look and the open: it cannot be opened, not "not found".
-    if (attempt == kOpenAttempts) RaiseError(ErrorCode::kPathFileAccessError, OsCause{path, ENOENT, {}});
+    if (attempt == kOpenAttempts) {
+      RaiseError(ErrorCode::kPathFileAccessError, OsCause{path, ENOENT, {}});
+    }
   }
 }
 

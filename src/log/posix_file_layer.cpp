@@ -70,8 +70,9 @@ class PosixFileLayer final : public FileLayer {
   }
 
   FileResult<Handle> create(const std::string& path) override {
-    const int fd = retrying(
-        [&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
+    const int fd = retrying([&] {
+      return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    });
     if (fd == -1) {
       // Another run created it first; it is there either way, but not this call's.
       if (errno == EEXIST) return {{}, kNoHandle};

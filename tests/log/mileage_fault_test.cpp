@@ -206,9 +206,9 @@ TEST_F(MileageFaults, CreatingTheMissingFileCanFail) {
   }
 }
 
-// A run that made the log for its first record and then failed takes that file away again, what
-// ever the failure after the create; a file that was there before stays, even an empty one, and
-// so does one that another run wrote its line into meanwhile.
+// A run that made the log for its first record and then failed takes that file away again,
+// whatever the failure after the create; a file that was there before stays, even an empty one,
+// and so does one that another run wrote its line into meanwhile.
 TEST_F(MileageFaults, AFailedFirstAppendTakesItsOwnNewFileAway) {
   struct Case {
     const char* name;
