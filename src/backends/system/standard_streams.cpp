@@ -1,6 +1,5 @@
 #include "backends/system/standard_streams.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>

@@ -8,10 +8,10 @@ namespace tankora {
 
 // What a standard stream is, as far as redirection goes.
 enum class StreamKind : std::uint8_t {
-  kClosed,               // no open file behind the number
-  kTheTerminal,          // the process's controlling terminal, the one the terminal display uses
-  kFileOrPipe,           // a regular file or a pipe: "< trip.txt", "| tee"
-  kOther,                // /dev/null, another terminal or device, a socket
+  kClosed,       // no open file behind the number
+  kTheTerminal,  // the process's controlling terminal, the one the terminal display uses
+  kFileOrPipe,   // a regular file or a pipe: "< trip.txt", "| tee"
+  kOther,        // /dev/null, another terminal or device, a socket
 };
 
 // Looks at the file behind a descriptor.
