@@ -1,8 +1,7 @@
 #include "backends/browser/log_check.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -113,9 +112,19 @@ class CountingFileLayer final : public FileLayer {
   std::uint64_t delivered_ = 0;
 };
 
-std::vector<std::uint8_t> file_bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+// The whole file, read through C's streams (iostreams would weigh on the page's module more
+// than everything else here).
+std::vector<std::uint8_t> file_bytes(const char* name) {
+  std::vector<std::uint8_t> bytes;
+  if (std::FILE* file = std::fopen(name, "rb")) {
+    std::uint8_t block[4096];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+      bytes.insert(bytes.end(), block, block + count);
+    }
+    std::fclose(file);
+  }
+  return bytes;
 }
 
 // Where the append puts its line: the first 1A within the last 128 bytes, or the end.
