@@ -70,6 +70,7 @@ const tankoraPage = (() => {
   function loadFailed(text) {
     loading.hidden = false;
     loading.classList.add('failed');
+    controls.hidden = true;
     loadingProgress.hidden = true;
     loadingText.textContent = text;
   }

@@ -5,7 +5,7 @@
 // asked first, so that a new build is taken as soon as it is served; the cached copy answers
 // when the network fails or is too slow.
 const CACHE = 'tankora-page';
-const FILES = ['./', 'index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm',
+const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 const PATIENCE_MS = 4000;
 
@@ -24,7 +24,9 @@ async function answer(request) {
     if (response.ok) cache.put(request, response.clone());
     return response;
   });
-  const cached = await cache.match(request, { ignoreSearch: true });
+  // The folder itself is index.html, as a web server answers it.
+  const folder = request.mode === 'navigate' && new URL(request.url).pathname.endsWith('/');
+  const cached = await cache.match(folder ? 'index.html' : request, { ignoreSearch: true });
   if (!cached) return fromNetwork;
   const late = new Promise((resolve) => setTimeout(() => resolve(cached), PATIENCE_MS));
   return Promise.race([fromNetwork.catch(() => cached), late]);
