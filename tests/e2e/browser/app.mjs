@@ -342,6 +342,13 @@ async function replacing(browser, url) {
   check(await storedLog(page) === crlf, 'replace: the CR LF log is stored as handed in',
         'replace: the stored log is not the CR LF log');
   await shot(page, 'replace-taken');
+  // Undo outlives a reload, until the next run.
+  await page.reload();
+  await ready(page);
+  await page.waitForFunction(() => !document.getElementById('undo').hidden, null,
+                             { timeout: 10000 })
+      .then(() => ok('replace: Undo is still offered after a reload'),
+            () => fail('replace: no Undo after a reload'));
   await page.click('#undo');
   await expectNotice(page, 'Replace undone. The log holds 2 records.', 'replace, Undo');
   check(await storedLog(page) === start, 'replace: Undo puts the old log back',

@@ -13,6 +13,8 @@ const tankoraPage = (() => {
   const LOG_PATH = WORK_DIR + '/' + LOG_NAME;
   const DB_NAME = 'tankora';
   const DB_STORE = 'files';
+  // The log a Replace put aside, for Undo until the next run: { old, replacement, name }.
+  const REPLACED = 'replaced mileage.dat';
   // The Web Locks name every tab's append, download and replace take: the page's flock.
   const LOCK_NAME = 'tankora-log';
   const CHANNEL_NAME = 'tankora-log';
@@ -409,8 +411,7 @@ const tankoraPage = (() => {
     });
   }
 
-  // The stored log's bytes, or null when there is none.
-  function storedLog() {
+  function storedValue(key) {
     return new Promise((resolve, reject) => {
       let transaction;
       try {
@@ -419,16 +420,22 @@ const tankoraPage = (() => {
         reject(error);
         return;
       }
-      const request = transaction.objectStore(DB_STORE).get(LOG_NAME);
-      request.onsuccess = () => resolve(request.result ? new Uint8Array(request.result) : null);
+      const request = transaction.objectStore(DB_STORE).get(key);
+      request.onsuccess = () => resolve(request.result);
       transaction.onabort = () => reject(transaction.error);
     });
   }
 
-  // Resolves once the bytes are on the storage's medium (null removes the log); the storage
-  // keeps its old copy when the transaction fails, whether it is refused at once or aborted
-  // when it commits.
-  function storeLog(bytes) {
+  // The stored log's bytes, or null when there is none.
+  async function storedLog() {
+    const bytes = await storedValue(LOG_NAME);
+    return bytes ? new Uint8Array(bytes) : null;
+  }
+
+  // Resolves once the bytes are on the storage's medium (null removes the log), together with
+  // the log put aside for Undo (none: no Undo any more); the storage keeps its old copies when
+  // the transaction fails, whether it is refused at once or aborted when it commits.
+  function storeLog(bytes, putAside = null) {
     return new Promise((resolve, reject) => {
       let transaction;
       try {
@@ -438,6 +445,11 @@ const tankoraPage = (() => {
           store.put(bytes, LOG_NAME);
         } else {
           store.delete(LOG_NAME);
+        }
+        if (putAside) {
+          store.put(putAside, REPLACED);
+        } else {
+          store.delete(REPLACED);
         }
       } catch (error) {
         if (transaction) transaction.abort();
@@ -633,11 +645,20 @@ const tankoraPage = (() => {
     });
   }
 
-  let undo = null;  // { old, replacement }: what Undo puts back, until the next run
-
   function forgetUndo() {
-    undo = null;
     undoButton.hidden = true;
+  }
+
+  // Undo is offered while the stored log is still the one a Replace put in, in every tab and
+  // across reloads, until the next run.
+  async function offerUndo() {
+    let aside = null;
+    try {
+      aside = database ? await storedValue(REPLACED) : null;
+      undoButton.hidden = !aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement));
+    } catch {
+      undoButton.hidden = true;
+    }
   }
 
   // A log the user hands in replaces the stored one only when the next run could read it and
@@ -673,7 +694,7 @@ const tankoraPage = (() => {
       }
       const outcome = await withLogLock(async () => {
         if (!sameBytes(await storedLog(), current)) return 'changed';
-        await storeLog(bytes);
+        await storeLog(bytes, { old: current, replacement: bytes, name: file.name });
         setWorkingLog(bytes);
         return 'replaced';
       }).catch((error) => error);
@@ -684,7 +705,6 @@ const tankoraPage = (() => {
         return;
       }
       tellOtherTabs('replaced');
-      undo = { old: current, replacement: bytes };
       undoButton.hidden = false;
       say(`Log replaced by ${file.name}: ${records(verdict.records)}.`);
       return;
@@ -692,10 +712,12 @@ const tankoraPage = (() => {
   }
 
   async function undoReplace() {
-    if (!undo) return;
-    const { old, replacement } = undo;
     const outcome = await withLogLock(async () => {
-      if (!sameBytes(await storedLog(), replacement)) return 'changed';
+      const aside = await storedValue(REPLACED);
+      if (!aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement))) {
+        return 'changed';
+      }
+      const old = aside.old ? new Uint8Array(aside.old) : null;
       await storeLog(old);
       setWorkingLog(old);
       return 'undone';
@@ -716,6 +738,7 @@ const tankoraPage = (() => {
   async function otherTabChanged(what) {
     if (what === 'appended') forgetUndo();
     if (!database || releaseLock) return;
+    await offerUndo();
     try {
       setWorkingLog(await storedLog());
     } catch (error) {
@@ -826,6 +849,7 @@ const tankoraPage = (() => {
     downloadButton.disabled = false;
     replaceButton.disabled = false;
     sayLogState();
+    offerUndo();
     run();
   }
 
