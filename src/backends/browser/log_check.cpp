@@ -87,7 +87,13 @@ class CountingFileLayer final : public FileLayer {
   FileResult<Handle> open_read_only(const std::string& path) override {
     return real_.open_read_only(path);
   }
-  FileStatus create(const std::string& path) override { return real_.create(path); }
+  FileResult<Handle> create(const std::string& path) override { return real_.create(path); }
+  FileResult<bool> still_named(const std::string& path, Handle handle) override {
+    return real_.still_named(path, handle);
+  }
+  FileStatus remove_created(const std::string& path, Handle handle) override {
+    return real_.remove_created(path, handle);
+  }
   FileStatus lock_exclusive(Handle handle) override { return real_.lock_exclusive(handle); }
   FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
     FileResult<std::size_t> result = real_.read(handle, bytes);

@@ -128,7 +128,10 @@ const tankoraPage = (() => {
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const cssWidth = document.documentElement.clientWidth;
-    const others = controls.offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight) + 24;
+    // The page's own padding, the controls and the keypad take the rest of the height.
+    const frame = getComputedStyle(stage.parentElement);
+    const others = parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom) +
+        controls.offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight);
     const room = {
       width: Math.floor(cssWidth * ratio),
       height: Math.floor(Math.max(HEIGHT, window.innerHeight - others) * ratio),
