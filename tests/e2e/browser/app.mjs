@@ -14,6 +14,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { chromiumOptions, servePage } from './chromium.mjs';
+import { seedLog, storedLog, todayText } from './store.mjs';
 import { typeTrip } from './trip.mjs';
 
 const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -85,50 +86,6 @@ async function expectEnded(page, what) {
 async function ready(page) {
   await page.waitForFunction(() => window.tankoraModule &&
                              document.querySelector('#screen-text p'), null, { timeout: 15000 });
-}
-
-// The stored log's bytes, read from the page's storage as latin1 text ('' when there is none).
-async function storedLog(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('tankora', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('files');
-    open.onsuccess = () => {
-      const request = open.result.transaction('files').objectStore('files').get('mileage.dat');
-      request.onsuccess = () => {
-        const bytes = request.result ? new Uint8Array(request.result) : new Uint8Array(0);
-        open.result.close();
-        resolve(String.fromCharCode(...bytes));
-      };
-      request.onerror = () => reject(request.error);
-    };
-    open.onerror = () => reject(open.error);
-  }));
-}
-
-async function seedLog(page, text) {
-  await page.evaluate((latin1) => new Promise((resolve, reject) => {
-    const open = indexedDB.open('tankora', 1);
-    open.onupgradeneeded = () => open.result.createObjectStore('files');
-    open.onsuccess = () => {
-      const transaction = open.result.transaction('files', 'readwrite');
-      transaction.objectStore('files').put(Uint8Array.from(latin1, (c) => c.charCodeAt(0)),
-                                           'mileage.dat');
-      transaction.oncomplete = () => {
-        open.result.close();
-        resolve();
-      };
-      transaction.onerror = () => reject(transaction.error);
-    };
-    open.onerror = () => reject(open.error);
-  }), text);
-}
-
-async function todayText(page) {
-  return page.evaluate(() => {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    return `${two(now.getMonth() + 1)}-${two(now.getDate())}-${now.getFullYear()}`;
-  });
 }
 
 function show(text) {
