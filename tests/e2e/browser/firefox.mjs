@@ -1,6 +1,7 @@
 // The page as an app in the system's Firefox ESR, driven by puppeteer-core over WebDriver BiDi
 // (no browser download): a whole run and its log across a reload, two tabs appending at once,
-// Replace and Undo, which keys the page leaves to the browser, the screen's text for screen
+// Replace and Undo, which keys the page leaves to the browser (F5 and Ctrl-R typed for real with
+// xdotool into a Firefox window on the X display in DISPLAY), the screen's text for screen
 // readers, offline use and the page opened from a file. Screenshots go to SHOTS_DIR.
 //
 //   node firefox.mjs WEB_DIR WORK_DIR SHOTS_DIR
@@ -10,6 +11,7 @@
 
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 import { servePage } from './chromium.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
@@ -193,6 +195,38 @@ async function keys(browser, url) {
   await page.close();
 }
 
+// F5 and Ctrl-R typed for real (xdotool) into Firefox with a window on the X display in
+// DISPLAY: only real presses reach the browser's own shortcuts.
+async function keysForReal(url) {
+  if (!process.env.DISPLAY) {
+    fail('the real keys need an X display (DISPLAY)');
+    return;
+  }
+  const windowed = await puppeteer.launch({ browser: 'firefox', executablePath: firefoxPath(),
+                                            headless: false, args: ['--width=1300',
+                                                                    '--height=800'] });
+  try {
+    const page = (await windowed.pages())[0];
+    page.on('pageerror', (error) => fail('page error: ' + (error.message || error)));
+    await page.goto(url);
+    await ready(page);
+    const windows = execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'firefox'])
+        .toString().trim().split('\n');
+    execFileSync('xdotool', ['windowfocus', '--sync', windows[windows.length - 1]]);
+    for (const key of ['F5', 'ctrl+r']) {
+      await page.focus('#screen');
+      await page.evaluate(() => { window.notReloaded = true; });
+      const reloaded = page.waitForNavigation({ timeout: 10000 }).then(() => true, () => false);
+      execFileSync('xdotool', ['key', '--clearmodifiers', key]);
+      check(await reloaded && await page.evaluate(() => window.notReloaded === undefined),
+            `keys: ${key} at the title reloads the page`, `keys: ${key} did not reload the page`);
+      await ready(page);
+    }
+  } finally {
+    await windowed.close();
+  }
+}
+
 // Two tabs at the fuel at once, appending in either order and in the same moment: both records.
 async function twoTabs(browser, url) {
   const a = await open(browser, url);
@@ -348,6 +382,7 @@ const browser = await puppeteer.launch({ browser: 'firefox', executablePath: fir
 try {
   const only = process.env.TANKORA_APP_PARTS ? process.env.TANKORA_APP_PARTS.split(',') : null;
   const parts = { road: () => road(browser, url), keys: () => keys(browser, url),
+                  'real keys': () => keysForReal(url),
                   tabs: () => twoTabs(browser, url), replace: () => replacing(browser, url),
                   reader: () => screenReader(browser, url), offline: () => offline(browser) };
   for (const [name, part] of Object.entries(parts)) {
