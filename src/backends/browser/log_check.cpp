@@ -228,8 +228,8 @@ LogVerdict check_log_in(const std::filesystem::path& folder, Process& process) {
     verdict.error = ErrorCode::kFileNotFound;
     return verdict;
   }
-  const std::vector<std::uint8_t> original = file_bytes(kFileName);
-  const std::size_t trip_start = append_point(original);
+  const std::vector<std::uint8_t> handed_in = file_bytes(kFileName);
+  const std::size_t trip_start = append_point(handed_in);
 
   // The trial: the next run's append and passes, on the copy.
   TrialHost host;
