@@ -372,7 +372,12 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes, b
   // rxvt ends its shifted editing keys with "$"; no answer this program could receive does
   // that without a private marker, so here it is a final byte.
   const bool rxvt_dollar = !private_marker && i < bytes.size() && bytes[i] == '$';
-  while (!rxvt_dollar && i < bytes.size() && is_intermediate_byte(bytes[i])) ++i;
+  // Parameter bytes after an intermediate make a malformed sequence, still one up to its final
+  // byte.
+  while (!rxvt_dollar && i < bytes.size() &&
+         (is_intermediate_byte(bytes[i]) || is_parameter_byte(bytes[i]))) {
+    ++i;
+  }
 
   if (i >= bytes.size()) {
     if (may_wait) {
