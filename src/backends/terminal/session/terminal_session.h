@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <string_view>
+
 #include "backends/terminal/session/tty_modes.h"
 
 namespace tankora {
@@ -45,6 +47,15 @@ bool terminal_session_shown();
 // gets none), and tells whether it did.
 bool resume_if_in_foreground();
 
+// Writes bytes to the terminal for the program's screen: nothing while the session is not shown.
+// The session's signals are held while the bytes go out, so that no handler's bytes land in the
+// middle of an escape sequence, but let through while the terminal has no room for more: a
+// terminal that stopped reading cannot make the process deaf to SIGTERM, SIGHUP or SIGINT. A
+// signal that ends the run meanwhile cuts the frame off (CAN ends its escape sequence) and gives
+// the terminal back as far as it takes it. A stop meanwhile drops the rest of the frame, which
+// the return redraws anyway.
+void write_to_session(int fd, std::string_view bytes);
+
 // Holds the session's signals back while it lives, so that no handler's bytes land in the middle
 // of a frame's escape sequences.
 class SessionSignalBlock {
@@ -53,6 +64,8 @@ class SessionSignalBlock {
   ~SessionSignalBlock();
   SessionSignalBlock(const SessionSignalBlock&) = delete;
   SessionSignalBlock& operator=(const SessionSignalBlock&) = delete;
+  // The signal mask from before the block.
+  const sigset_t& previous() const { return previous_; }
 
  private:
   sigset_t previous_;
