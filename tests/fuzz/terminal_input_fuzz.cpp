@@ -5,8 +5,8 @@
 // BEL, with fuzzed parameters and text), or, when the input asks for it, arbitrary bytes. The
 // stream is fed in fuzzed pieces, with timeouts where a slow link may leave a pause. Properties:
 //  - with no arbitrary bytes: the keys are exactly the keys of the user's part alone, in order,
-//    and the answers are exactly the answers' 7-bit forms, in order (strings the program never
-//    asks for, PM and SOS, give none): no answer becomes a key and no key is lost to an answer;
+//    and the answers are exactly the 7-bit forms of those the program asks for, in order (OSC,
+//    DCS, PM, SOS and attribute reports give none): no answer becomes a key and no key is lost;
 //  - any bytes: cutting them into other pieces without timeouts changes neither keys nor answers;
 //  - the answers kept never pass the bound, and a decoder that holds nothing for a key says so.
 
@@ -86,7 +86,9 @@ Answer control_answer(FuzzInput& in) {
     default: body = "?" + parameters(in, 2) + "$y"; break;
   }
   const bool eight_bit = in.flag();
-  return {(eight_bit ? std::string("\x9b") : std::string("\x1b[")) + body, "\x1b[" + body};
+  // Attribute reports (CSI ? ... $ y) are no answer to the program's queries: dropped.
+  const std::string kept = body.ends_with("$y") ? "" : "\x1b[" + body;
+  return {(eight_bit ? std::string("\x9b") : std::string("\x1b[")) + body, kept};
 }
 
 Answer string_answer(FuzzInput& in) {
@@ -102,7 +104,8 @@ Answer string_answer(FuzzInput& in) {
   if (!eight_bit && body.empty()) body = "0";
   a.bytes += body;
   a.bytes += end == 0 ? "\x1b\\" : end == 1 ? "\x07" : "\x9c";
-  if (kind != 3 && kind != 4) a.expected = std::string{'\x1b', kLetters[kind]} + body + "\x1b\\";
+  // Only kitty's graphics answers (APC G) are kept: the program asks for no other string.
+  if (kind == 2 && body.starts_with('G')) a.expected = "\x1b_" + body + "\x1b\\";
   return a;
 }
 

@@ -162,6 +162,12 @@ std::string KeyDecoder::take_answers() {
   return all;
 }
 
+bool KeyDecoder::asked_for(std::string_view answer) {
+  if (answer.starts_with("\x1b_")) return answer.starts_with("\x1b_G");
+  const char final_byte = answer.back();
+  return final_byte == 'c' || final_byte == 't' || final_byte == 'S' || final_byte == 'R';
+}
+
 void KeyDecoder::keep_answer(std::string answer) {
   if (answer.size() > kKeptAnswers) return;
   answer_bytes_ += answer.size();
@@ -193,7 +199,9 @@ void KeyDecoder::decode(bool at_end) {
 }
 
 void KeyDecoder::apply(const Step& step, std::string_view bytes) {
-  if (step.answer) keep_answer(std::string(bytes.substr(0, step.length)));
+  if (step.answer && asked_for(bytes.substr(0, step.length))) {
+    keep_answer(std::string(bytes.substr(0, step.length)));
+  }
   if (step.key) keys_.push_back(*step.key);
   if (step.paste_begins) in_paste_ = true;
   if (step.paste_ends) in_paste_ = false;
@@ -220,33 +228,43 @@ void add_byte(std::string& text, bool& overflowed, char c, std::size_t longest) 
 
 std::size_t KeyDecoder::continue_control(std::string_view bytes) {
   Pending& p = *pending_;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
+  const bool private_marker = p.text.size() > 2 && is_private_marker(p.text[2]);
+  // The run of parameter and intermediate bytes, kept in one piece. A private marker can only be
+  // the first byte after ESC [, which this run may hold.
+  std::size_t i = 0;
+  bool marker = private_marker;
+  for (; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    const bool private_marker = p.text.size() > 2 && is_private_marker(p.text[2]);
+    if (p.text.size() == 2 && i == 0) marker = is_private_marker(c);
     // rxvt ends its shifted editing keys with "$", as decode_csi reads them.
-    const bool rxvt_dollar = c == '$' && !private_marker && !p.intermediates;
-    if (is_parameter_byte(c) || (is_intermediate_byte(c) && !rxvt_dollar)) {
-      if (is_intermediate_byte(c)) p.intermediates = true;
-      add_byte(p.text, p.overflowed, c, kLongestAnswer);
+    const bool rxvt_dollar = c == '$' && !marker && !p.intermediates;
+    if (is_parameter_byte(c)) continue;
+    if (is_intermediate_byte(c) && !rxvt_dollar) {
+      p.intermediates = true;
       continue;
     }
-    if (is_final_byte(c) || rxvt_dollar) {
-      add_byte(p.text, p.overflowed, c, kLongestAnswer);
-      const Pending done = std::move(p);
-      pending_.reset();
-      if (!done.overflowed) {
-        if (const std::optional<Step> step = decode_csi(done.text, true, false)) {
-          apply(*step, done.text);
-        }
-      }
-      return i + 1;
-    }
-    // A control byte, an ESC or a byte beyond ASCII cuts the sequence short: it is dropped and
-    // the byte is decoded on its own.
-    pending_.reset();
-    return i;
+    break;
   }
-  return bytes.size();
+  const std::size_t room = kLongestControl > p.text.size() ? kLongestControl - p.text.size() : 0;
+  p.text.append(bytes.substr(0, std::min(i, room)));
+  if (i > room) p.overflowed = true;
+  if (i == bytes.size()) return i;
+  const char c = bytes[i];
+  if (is_final_byte(c) || c == '$') {
+    add_byte(p.text, p.overflowed, c, kLongestControl + 1);
+    const Pending done = std::move(p);
+    pending_.reset();
+    if (!done.overflowed) {
+      if (const std::optional<Step> step = decode_csi(done.text, true, false)) {
+        apply(*step, done.text);
+      }
+    }
+    return i + 1;
+  }
+  // A control byte, an ESC or a byte beyond ASCII cuts the sequence short: it is dropped and
+  // the byte is decoded on its own.
+  pending_.reset();
+  return i;
 }
 
 std::size_t KeyDecoder::continue_string(std::string_view bytes) {
@@ -254,14 +272,22 @@ std::size_t KeyDecoder::continue_string(std::string_view bytes) {
   const auto finish = [this](bool whole) {
     Pending done = std::move(*pending_);
     pending_.reset();
-    if (whole && done.kept && !done.overflowed) {
+    if (whole && done.kept && !done.overflowed && asked_for(done.text)) {
       done.text.append(kStringTerminator);
       keep_answer(std::move(done.text));
     }
   };
+  // The text up to the byte that ends the string, kept in one piece where it is kept at all.
+  const auto keep_text = [&p](std::string_view text) {
+    if (!p.kept) return;
+    const std::size_t room = kLongestAnswer > p.text.size() ? kLongestAnswer - p.text.size() : 0;
+    p.text.append(text.substr(0, std::min(text.size(), room)));
+    if (text.size() > room) p.overflowed = true;
+  };
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
     if (bytes[i] == kEsc) {
+      keep_text(bytes.substr(0, i));
       if (i + 1 >= bytes.size()) return i;  // ST or another sequence: the next byte tells
       if (bytes[i + 1] == '\\') {
         finish(true);
@@ -272,6 +298,7 @@ std::size_t KeyDecoder::continue_string(std::string_view bytes) {
       return i;
     }
     if (byte == kBell || (byte == kC1StringTerminator && p.utf8_left == 0)) {
+      keep_text(bytes.substr(0, i));
       finish(true);
       return i + 1;
     }
@@ -282,11 +309,13 @@ std::size_t KeyDecoder::continue_string(std::string_view bytes) {
     // A C1 terminator is no end where it continues a UTF-8 character of the string's text.
     if (p.utf8_left > 0 && byte >= 0x80 && byte <= 0xbf) {
       --p.utf8_left;
-    } else {
+    } else if (byte >= 0x80) {
       p.utf8_left = utf8_continuations(byte);
+    } else {
+      p.utf8_left = 0;
     }
-    add_byte(p.text, p.overflowed, bytes[i], kLongestAnswer);
   }
+  keep_text(bytes);
   return bytes.size();
 }
 
@@ -311,7 +340,7 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_escape(std::string_view bytes
       Step step{2};
       step.begins = Pending{.kind = Pending::Kind::kString,
                             .text = std::string(bytes.substr(0, 2)),
-                            .kept = bytes[1] != '^' && bytes[1] != 'X'};
+                            .kept = bytes[1] == '_'};
       return step;
     }
   }
@@ -384,8 +413,8 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes, b
       // Begun its parameters: waits for its final byte however long that takes.
       Step step{bytes.size()};
       step.begins = Pending{.kind = Pending::Kind::kControl,
-                            .text = std::string(bytes.substr(0, kLongestAnswer)),
-                            .overflowed = bytes.size() > kLongestAnswer,
+                            .text = std::string(bytes.substr(0, kLongestControl)),
+                            .overflowed = bytes.size() > kLongestControl,
                             .intermediates = i != parameters_end};
       return step;
     }
@@ -476,7 +505,7 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_plain(std::string_view bytes,
     Step step{1};
     step.begins = Pending{.kind = Pending::Kind::kString,
                           .text = std::string{kEsc, letter},
-                          .kept = letter != '^' && letter != 'X'};
+                          .kept = letter == '_'};
     return step;
   }
   if (byte == kC1ControlSequence) {

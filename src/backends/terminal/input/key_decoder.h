@@ -27,8 +27,9 @@ namespace tankora {
 // forms (C1 bytes) count where the byte cannot be UTF-8 text. A control sequence that has begun
 // its parameters, and a string, wait for their end without a timeout, so that an answer split
 // over a slow link never falls apart into keys. Each byte is looked at a bounded number of times,
-// so a flood costs time linear in its size; a sequence or string longer than kLongestAnswer is
-// dropped whole when it ends, and until then only its first bytes are kept.
+// so a flood costs time linear in its size; a control sequence longer than kLongestControl or a
+// string longer than kLongestAnswer is dropped whole when it ends, and until then only its first
+// bytes are kept.
 //
 // Decisions where terminals disagree:
 //  - CSI r;c R is a cursor position report, never F3 with modifiers: the program asks for one.
@@ -38,9 +39,9 @@ namespace tankora {
 //  - Ctrl with a key reported as CSI u gives the same event as its control byte would (Ctrl+M is
 //    Enter, Ctrl+[ is Esc), so every terminal yields one event for one key.
 //  - Release events and focus reports are not keys and are dropped; answers to queries (control
-//    sequences with a private marker, window reports CSI ... t, cursor position reports, and the
-//    OSC, DCS and APC strings) are no keys either and are kept apart for the host, which asks the
-//    terminal things during the run too. PM and SOS strings are dropped.
+//    sequences with a private marker, window reports CSI ... t, cursor position reports, and
+//    kitty's graphics answers) are no keys either and are kept apart for the host, which asks
+//    the terminal things during the run too (asked_for). Other strings are dropped.
 //  - Text inside a bracketed paste is typed text: control bytes there are characters, never keys.
 //  - An ESC inside a string that never ended waits for the byte after it: ESC \ ends the
 //    string, any other byte ends it too and begins a sequence of its own.
@@ -67,7 +68,9 @@ class KeyDecoder {
   // (ESC [ for CSI, ESC \ as the end of a string). At most kKeptAnswers bytes are kept: a terminal
   // that floods answers loses the oldest whole answers.
   std::string take_answers();
+  // The longest string and the longest control sequence kept; longer ones are dropped whole.
   static constexpr std::size_t kLongestAnswer = 4096;
+  static constexpr std::size_t kLongestControl = 256;
   static constexpr std::size_t kKeptAnswers = 16384;
   // Drops the decoded keys and the held bytes, and ends a paste. A string or control sequence in
   // progress stays: its rest is still no key.
@@ -81,7 +84,7 @@ class KeyDecoder {
     std::string text;  // the 7-bit form so far, at most kLongestAnswer bytes
     bool overflowed = false;
     bool intermediates = false;  // control sequence: an intermediate byte came
-    bool kept = true;            // string: an answer when whole (OSC, DCS, APC); PM, SOS are not
+    bool kept = true;            // string: an answer when whole (APC); the text of others is not kept
     int utf8_left = 0;           // string: continuation bytes still due to a UTF-8 character
   };
 
@@ -105,6 +108,10 @@ class KeyDecoder {
   std::size_t continue_control(std::string_view bytes);
   std::size_t continue_string(std::string_view bytes);
   void keep_answer(std::string answer);
+  // Whether an answer is one the program's queries get: device attributes (CSI ... c), window
+  // reports (CSI ... t), graphics attributes (CSI ? ... S), cursor position (CSI ... R) and
+  // kitty's graphics answers (APC G ...). Others are dropped.
+  static bool asked_for(std::string_view answer);
 
   // Each returns nothing when the bytes may be the start of a longer sequence and more may come.
   std::optional<Step> decode_key(std::string_view bytes, bool at_end) const;

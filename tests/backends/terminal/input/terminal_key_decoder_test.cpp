@@ -262,7 +262,7 @@ TEST(KeyDecoder, HoldsAnIncompleteSequenceUntilTimeoutOrMoreBytes) {
 TEST(KeyDecoder, AnswersSplitWithPausesMakeNoKeys) {
   for (const std::string& answer :
        {std::string("\x1b_Gi=31;OK\x1b\\"), std::string("\x1b[1;4R"), std::string("\x1b[?62;4c"),
-        std::string("\x1b]11;rgb:ffff/ffff/ffff\x1b\\"), std::string("\x1b[6;16;8t")}) {
+        std::string("\x1b_Gi=31;ENOTSUPPORTED\x1b\\"), std::string("\x1b[6;16;8t")}) {
     SCOPED_TRACE(answer.substr(1));
     KeyDecoder decoder(small_code_page);
     decoder.feed("a");
@@ -328,6 +328,15 @@ TEST(KeyDecoder, AnswersToQueriesAreKeptApartFromTheKeys) {
   EXPECT_EQ(decoder.take_answers(),
             "\x1b[6;12;6t\x1b[?62;4c\x1b[4;300;480t\x1b[?1;2c\x1b_Gi=31;OK\x1b\\\x1b[3;7R");
   EXPECT_EQ(decoder.take_answers(), "");
+}
+
+TEST(KeyDecoder, KeepsOnlyTheAnswersTheProgramAsksFor) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("\x1b]11;rgb:0/0/0\x07\x1bP1$r0m\x1b\\\x1b[?1;2$y\x1b_Xother\x1b\\\x1b[?1u");
+  decoder.feed("\x1b[?62c\x1b_Gi=1;OK\x1b\\\x1b[?2;0;640;480S\x1b[8;25;80t\x1b[2;5R");
+  EXPECT_EQ(decoder.take_answers(),
+            "\x1b[?62c\x1b_Gi=1;OK\x1b\\\x1b[?2;0;640;480S\x1b[8;25;80t\x1b[2;5R");
+  EXPECT_FALSE(decoder.has_key());
 }
 
 TEST(KeyDecoder, AFloodOfAnswersKeepsTheNewestWholeOnes) {
