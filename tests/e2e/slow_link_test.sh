@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Over a slow link the terminal's answers to the start-up queries come after the first screen:
 # a whole run (title, unit choice, trip, results, quit prompt, farewell) with every answer
-# 300 ms, 1 s or 5 s late, whole or a byte at a time, gives the same screens and the same log
+# 300 ms, 1 s or 5 s late, or held until the title, the unit choice, the middle of the miles or
+# the quit prompt, whole or a byte at a time, gives the same screens and the same log
 # as with prompt answers; no answer ever reaches a screen as a key (slow_terminal.py plays the
 # slow terminal in front of tmux). Then the reproducer: a kitty graphics answer arriving as if
 # typed at the title and at the unit choice leaves both untouched.
@@ -17,23 +18,46 @@ trap 'tmux_cleanup; rm -rf "$screens"' EXIT
 # snap NAME: keeps the screen as it stands now.
 snap() { tmux_screen >"$run_dir/$1"; }
 
-# run_trip DELAY_MS BYTEWISE: the whole run through the slow terminal; its screens and log in
-# $screens/DELAY_MS-BYTEWISE.
+# at POINT: where the held answers are let go (a delay of -1), the run waits until they have
+# all gone out; the keys typed next come after them.
+at() {
+  [[ $delay == -1 && $release == "$1" ]] || return 0
+  echo release >"$notes/control"
+  wait_answered
+}
+
+wait_answered() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $notes/answered && $(wc -l <"$notes/answered") -ge 6 ]] && return
+    sleep 0.1
+  done
+  fail "answers held until the $release: not every answer was sent"
+}
+
+# run_trip DELAY_MS BYTEWISE [RELEASE]: the whole run through the slow terminal; its screens and
+# log in $screens/DELAY_MS-BYTEWISE[-RELEASE]. With DELAY_MS -1 the answers are held until the
+# run reaches RELEASE: the title, the unit choice, the middle of the miles, the quit prompt.
 run_trip() {
-  local delay=$1 bytewise=$2 notes
-  run_dir="$screens/$delay-$bytewise"
+  delay=$1 bytewise=$2 release=${3:-}
+  run_dir="$screens/$delay-$bytewise${release:+-$release}"
   mkdir -p "$run_dir"
   notes="$run_dir/notes"
   mkdir -p "$notes"
   tmux_start "$(command -v python3)" "$here/slow_terminal.py" "$notes" "$delay" "$bytewise" "$program"
   tmux_wait_text 5 32 "Tankora 4.4"
   snap title
+  at title
   tmux_keys Space
   tmux_wait_text 8 29 "Choose fuel units"
   snap units
+  at units
   tmux_keys g
   tmux_wait_text 12 25 "Miles done ? "
-  tmux_type "312.5"
+  tmux_type "312"
+  tmux_wait_text 12 38 "312"
+  at miles
+  tmux_type ".5"
   tmux_wait_text 12 38 "312.5"
   snap miles
   tmux_keys Enter
@@ -41,14 +65,9 @@ run_trip() {
   tmux_type "10.25"
   tmux_keys Enter
   tmux_wait_text 23 59 "(Q) to Quit."
+  at quit
   # The late answers have all come by now, in the middle of the run.
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $notes/answered && $(wc -l <"$notes/answered") -ge 6 ]] && break
-    sleep 0.1
-  done
-  [[ $(wc -l <"$notes/answered" 2>/dev/null || echo 0) -ge 6 ]] ||
-    fail "delay $delay ms: not every answer was sent"
+  wait_answered
   # A key after the answers: the screen it leads to shows that the program has read them.
   tmux_keys x
   tmux_wait_text 23 59 "(Q) to Quit."
@@ -64,19 +83,26 @@ run_trip() {
 }
 
 run_trip 0 0
-for run in "300 0" "1000 0" "5000 0" "300 1" "1000 1"; do
+for run in "300 0" "1000 0" "5000 0" "300 1" "1000 1" "-1 0 title" "-1 1 units" "-1 0 miles" \
+           "-1 1 miles" "-1 0 quit"; do
+  # shellcheck disable=SC2086
   run_trip $run
+  read -r d b r <<<"$run"
+  failed_before=$failures
+  what="answers $d ms late, bytewise $b"
+  [[ $d == -1 ]] && what="answers held until the $r, bytewise $b"
   for name in title units miles results farewell log; do
     if ! cmp -s "$screens/0-0/$name" "$run_dir/$name"; then
-      fail "answers ${run% *} ms late (bytewise ${run#* }): the $name differs from the prompt run:
+      fail "$what: the $name differs from the prompt run:
 $(diff "$screens/0-0/$name" "$run_dir/$name")"
     fi
   done
-  echo "ok: answers ${run% *} ms late, bytewise ${run#* }: the same screens and log"
+  ((failures == failed_before)) && echo "ok: $what: the same screens and log"
 done
 
 # The reproducer: the answer typed into the terminal, at the title and at the unit choice.
 answer=(1b 5f 47 69 3d 33 31 3b 4f 4b 1b 5c)
+failed_before=$failures
 tmux_start "$program"
 tmux_wait_text 5 32 "Tankora 4.4"
 tmux_keys -H "${answer[@]}"
@@ -92,6 +118,6 @@ tmux_wait_text 12 25 "Miles done ? "
 tmux_type "100"
 tmux_keys Enter
 tmux_wait_text 14 25 "Number of litres used? "
-echo "ok: a kitty answer at the title and the unit choice is no key"
+((failures == failed_before)) && echo "ok: a kitty answer at the title and the unit choice is no key"
 
 end_checks "ok: late answers are never keys"

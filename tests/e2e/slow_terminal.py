@@ -2,7 +2,8 @@
 """Stands between a terminal (its standard input and output, a tmux pane say) and a program, as
 a slow link does: the program runs on a pseudo-terminal of this script's own, its output goes on
 to the terminal, the terminal's keys go on to it, but the program's start-up queries never reach
-the terminal. This script answers them itself, DELAY_MS after each was asked, as a terminal
+the terminal. This script answers them itself, DELAY_MS after each was asked (-1: when the test
+says so, with a line "release" on the control fifo), as a terminal
 without pictures would (kitty's graphics query refused, pixel sizes told, the largest sixel
 refused, the cursor one column further for each of the probe's symbols, device attributes
 without sixel), and with BYTEWISE 1 each answer a byte at a time, 2 ms apart. Keys typed while
@@ -14,6 +15,7 @@ NOTES_DIR/pid gets the program's process id once it runs, NOTES_DIR/answered a l
 answer once all of it has been sent. Lines written to the fifo
 NOTES_DIR/control (made here) send the program more, each followed by a line "done BYTES" in
 NOTES_DIR/sent once all of it has been written to the program:
+  release        the answers held so far go out now (DELAY_MS -1)
   apc N          an APC string N bytes long that never ends
   garbage S      S seconds of bytes that are no keys, as fast as the program takes them
 The script ends with the program's status (by the same signal when a signal ended it).
@@ -79,8 +81,13 @@ class Link:
         self.flood_until = None
         self.rng = random.Random(23)
         self.flood_bytes = 0
+        self.held = []
 
     def schedule_answer(self, answer):
+        if self.delay < 0:
+            # Held until the test releases them.
+            self.held.append(answer)
+            return
         due = time.monotonic() + self.delay
         # Answers come whole, in the order asked: each after the last byte of the one before.
         for item in self.to_program:
@@ -139,6 +146,11 @@ class Link:
             self.flood_bytes = 3 + int(words[1])
             self.to_program.append((time.monotonic(), b'\x1b_G' + b'A' * int(words[1]), None))
             self.to_program.append((time.monotonic(), b'', 'sent'))
+        elif words[0] == 'release':
+            held, self.held, self.delay = self.held, [], 0
+            for answer in held:
+                self.schedule_answer(answer)
+            self.delay = -1
         elif words[0] == 'garbage':
             self.flood_until = time.monotonic() + float(words[1])
 
