@@ -154,13 +154,7 @@ void TerminalHost::show() {
   if (!bytes.empty()) write_to_terminal(bytes);
 }
 
-void TerminalHost::write_to_terminal(std::string_view bytes) {
-  SessionSignalBlock hold;
-  // Stopped, or continued in the background: the terminal belongs to another job now. The
-  // screen is drawn anew on the way back.
-  if (!terminal_session_shown()) return;
-  write_fully(fd_, bytes);
-}
+void TerminalHost::write_to_terminal(std::string_view bytes) { write_to_session(fd_, bytes); }
 
 void TerminalHost::update_size() {
   winsize size{};
