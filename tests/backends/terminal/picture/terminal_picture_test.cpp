@@ -22,7 +22,7 @@ TEST(ScalePair, ChoosesWholeFactorsNearTheScreenShape) {
   };
   const Case cases[] = {
       {{1280, 1000}, ScalePair{2, 5}},
-      {{3840, 2160}, ScalePair{2, 5}},  // the window's factors where they fit
+      {{3840, 2160}, ScalePair{4, 10}},  // the largest near 4:3, as the window takes
       {{640, 400}, ScalePair{1, 2}},    // 80 x 25 cells of 8 x 16
       {{800, 500}, ScalePair{1, 2}},
       // 1 x 3 (shape 1.07) is further from 4:3 than 1 x 2 (1.6), measured as a ratio.
