@@ -137,6 +137,7 @@ void TerminalHost::probe() {
   presenter_.set_symbols_narrow(r.cursor && r.cursor->width == kProbeColumnAfterSymbols);
   const TerminalRoom room = measure_room();
   abilities_.learn(r, pictures, room.columns, room.rows);
+  late_answers_ = !r.device_attributes;
 }
 
 bool TerminalHost::absorb_answers() {
@@ -146,7 +147,18 @@ bool TerminalHost::absorb_answers() {
   take_replies(answers, r);
   if (r.device_attributes) fence_seen_ = true;
   const TerminalRoom room = measure_room();
-  return abilities_.learn_cell_size(r, room.columns, room.rows);
+  if (!late_answers_) return abilities_.learn_cell_size(r, room.columns, room.rows);
+  if (r.device_attributes) late_answers_ = false;
+  bool changed = false;
+  if (r.cursor) {
+    presenter_.set_symbols_narrow(r.cursor->width == kProbeColumnAfterSymbols);
+    changed = true;
+  }
+  if (display_ == TerminalDisplay::kPictureWhereItCan &&
+      abilities_.learn_late(r, room.columns, room.rows)) {
+    changed = true;
+  }
+  return changed;
 }
 
 void TerminalHost::relearn_pixel_sizes() {
