@@ -296,14 +296,17 @@ void write_to_session(int fd, std::string_view bytes) {
 
 int terminal_wakeup_fd() { return session.wake_read; }
 
-bool take_redraw_request() {
-  if (session.wake_read >= 0) {
-    char buffer[64];
-    while (::read(session.wake_read, buffer, sizeof buffer) > 0) {
-    }
+void drain_terminal_wakeup() {
+  if (session.wake_read < 0) return;
+  char buffer[64];
+  while (::read(session.wake_read, buffer, sizeof buffer) > 0) {
   }
+}
+
+bool take_redraw_request() {
   if (!session.redraw) return false;
   session.redraw = 0;
+  drain_terminal_wakeup();
   return true;
 }
 

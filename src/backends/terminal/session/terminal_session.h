@@ -36,8 +36,12 @@ void end_terminal_session();
 
 // Readable while a redraw request is pending, for the key wait's poll; -1 with no session.
 int terminal_wakeup_fd();
-// True once after each batch of redraw requests (resize, return from a stop); empties the pipe.
+// True once after each batch of redraw requests (resize, return from a stop); empties the pipe
+// then. Without a request it makes no system call, so the key wait may ask after every read.
 bool take_redraw_request();
+// Empties the pipe of terminal_wakeup_fd(), for a wait that found it readable: a byte whose
+// request was already taken must not keep waking the wait.
+void drain_terminal_wakeup();
 // True while the terminal is in the program's modes: not before the session, not while the
 // process is stopped or was continued in the background. Nothing may be written to the terminal
 // otherwise.
