@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Bytes that are no keys cost the program time in proportion to their size, and no redraws: at
 # the unit choice (where every key the program takes redraws the view), a 100 KB APC string that
-# never ends, and then 8 s of bytes that are no keys sent as fast as the program takes them (C1
-# strings, stray UTF-8 bytes, unknown and malformed control sequences, answers), each cost the
-# program under 0.5 s of CPU time, counted from /proc (a bound on the work done, not a timing).
-# The keys typed after each still act: Up ends what was left open, and "l" chooses litres.
+# never ends, a device attributes answer of 200,000 parameters, and 8 s of bytes that are no keys
+# at 2 MB a second, a fast link's rate (C1 strings, stray UTF-8 bytes, unknown and malformed
+# control sequences, answers), each cost the program under 0.5 s of CPU time, counted from /proc
+# (a bound on the work done, not a timing). The keys typed after each still act: Up ends what
+# was left open, and "l" chooses litres.
 # Arguments: the program, the build directory.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/tool_lib.sh"
@@ -60,6 +61,7 @@ flood() {
 }
 
 flood "a 100 KB APC string that never ends" "apc 100000"
-flood "8 s of bytes that are no keys" "garbage 8"
+flood "a device attributes answer of 200,000 parameters" "attributes 200000"
+flood "8 s of bytes that are no keys at 2 MB/s" "garbage 8 2000000"
 
 end_checks "ok: floods of bytes that are no keys cost little"

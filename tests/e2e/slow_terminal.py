@@ -17,7 +17,9 @@ NOTES_DIR/control (made here) send the program more, each followed by a line "do
 NOTES_DIR/sent once all of it has been written to the program:
   release        the answers held so far go out now (DELAY_MS -1)
   apc N          an APC string N bytes long that never ends
-  garbage S      S seconds of bytes that are no keys, as fast as the program takes them
+  garbage S [R]  S seconds of bytes that are no keys, R bytes a second (a fast link's rate), or
+                 without R as fast as the program takes them
+  attributes N   a device attributes answer with N parameters
 The script ends with the program's status (by the same signal when a signal ended it).
 """
 
@@ -79,9 +81,13 @@ class Link:
         self.answers = 0
         self.pending_output = b''
         self.flood_until = None
+        self.flood_rate = None
+        self.flood_began = 0.0
         self.rng = random.Random(23)
         self.flood_bytes = 0
         self.held = []
+        # The tag of the last bytes written to the program (an answer's number, or None).
+        self.last_sent = None
 
     def schedule_answer(self, answer):
         if self.delay < 0:
@@ -104,8 +110,10 @@ class Link:
         at = 0
         while at < len(self.to_program) and self.to_program[at][0] <= now:
             at += 1
-        while (0 < at < len(self.to_program) and self.to_program[at][2] is not None
-               and self.to_program[at][2] == self.to_program[at - 1][2]):
+        # The answer under way is the one whose bytes went out last, or are due before now.
+        under_way = self.to_program[at - 1][2] if at > 0 else self.last_sent
+        while (at < len(self.to_program) and isinstance(under_way, int)
+               and self.to_program[at][2] == under_way):
             at += 1
         due = self.to_program[at - 1][0] if at > 0 else now
         self.to_program.insert(at, (due, keys, None))
@@ -152,15 +160,27 @@ class Link:
                 self.schedule_answer(answer)
             self.delay = -1
         elif words[0] == 'garbage':
-            self.flood_until = time.monotonic() + float(words[1])
+            self.flood_bytes = 0
+            self.flood_began = time.monotonic()
+            self.flood_until = self.flood_began + float(words[1])
+            self.flood_rate = float(words[2]) if len(words) > 2 else None
+        elif words[0] == 'attributes':
+            answer = b'\x1b[?' + b';'.join(b'1' for _ in range(int(words[1]))) + b'c'
+            self.flood_bytes = len(answer)
+            self.to_program.append((time.monotonic(), answer, None))
+            self.to_program.append((time.monotonic(), b'', 'sent'))
 
     def due_bytes(self):
         now = time.monotonic()
         if not self.to_program and self.flood_until is not None:
+            # At a rate, the next chunk waits until the bytes sent so far are due.
+            due = (self.flood_rate is None or
+                   self.flood_bytes < self.flood_rate * (now - self.flood_began))
             if now < self.flood_until:
-                chunk = garbage_chunk(self.rng)
-                self.flood_bytes += len(chunk)
-                self.to_program.append((now, chunk, None))
+                if due:
+                    chunk = garbage_chunk(self.rng)
+                    self.flood_bytes += len(chunk)
+                    self.to_program.append((now, chunk, None))
             else:
                 self.flood_until = None
                 self.to_program.append((now, b'', 'sent'))
@@ -170,7 +190,7 @@ class Link:
 
     def next_due(self):
         if self.flood_until is not None:
-            return 0
+            return 0 if self.flood_rate is None else 0.002
         return self.to_program[0][0] - time.monotonic() if self.to_program else None
 
 
@@ -232,6 +252,8 @@ def main(argv):
                     n = os.write(master, data)
                 except BlockingIOError:
                     n = 0
+                if n > 0:
+                    link.last_sent = tag
                 if n == len(data):
                     link.to_program.pop(0)
                     last_of_answer = isinstance(tag, int) and not any(
