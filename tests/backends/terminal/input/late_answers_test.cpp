@@ -1,6 +1,6 @@
 // Answers to the start-up queries that come after the start-up's wait for them, as over a slow
 // link: they are never keys, the keys typed around them arrive in order, and a late kitty
-// graphics answer still switches the cells to the picture at the next present. An answer after
+// graphics answer or sixel attribute still switches the cells to the picture at the next present. An answer after
 // the terminal has told everything (the fence came) is a stray and changes nothing.
 
 #include <gtest/gtest.h>
@@ -51,6 +51,18 @@ TEST_F(LateAnswers, AKittyAnswerAfterTheWaitSwitchesToThePictureAndTypesNothing)
   host_->present(surface_);
   EXPECT_TRUE(host_->showing_picture());
   EXPECT_NE(pty_.output().find("\x1b_G"), std::string::npos) << "no image was sent";
+}
+
+TEST_F(LateAnswers, LateAttributesWithSixelSwitchToSixelPictures) {
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  EXPECT_FALSE(host_->showing_picture());
+  pty_.output();
+  pty_.type(std::string(kCellSize) + "\x1b[?62;4;22c" + "k");
+  EXPECT_EQ(host_->next_key(), HostKey::character('k'));
+  host_->present(surface_);
+  EXPECT_TRUE(host_->showing_picture());
+  EXPECT_NE(pty_.output().find("\x1bP"), std::string::npos) << "no sixel image was sent";
 }
 
 TEST_F(LateAnswers, AnswersSplitAByteAtATimeBetweenKeysAreNoKeys) {
