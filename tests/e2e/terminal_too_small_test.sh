@@ -47,8 +47,7 @@ hostile_start "" "$program"
 to_miles_prompt
 resize 70 25
 tmux_wait_text 1 1 "Please enlarge the terminal"
-tmux_type "3"
-sleep 0.3
+tmux_type_taken "3"
 resize 80 25
 tmux_wait_text 12 25 "Miles done ? 3"
 tmux_keys C-c

@@ -25,6 +25,10 @@
 #   tmux_expect_end STATUS [TEXT] wait for the end, then fail unless it came with STATUS, the
 #                                 terminal was restored and (when given) TEXT is on the screen
 #   tmux_pane_flag NAME           a tmux pane format flag (alternate_on, cursor_flag, ...)
+#   tmux_type_taken TEXT [SECONDS]
+#                                 tmux_type TEXT, then wait (10 s) until the program has read it:
+#                                 its count of bytes read has grown and its terminal holds no
+#                                 unread input
 #   tmux_type_trip UNIT MILES FUEL
 #                                 from the title to the typed trip: a key, the unit key (g or l),
 #                                 the miles and the fuel, each ended by Enter
@@ -191,6 +195,29 @@ tmux_expect_terminal_restored() {
   [[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "the cursor is still hidden"
   # The shell's first line on the main screen is back.
   tmux_wait_text 1 1 "tankora-e2e shell" 2
+}
+
+tmux_type_taken() {
+  local text=$1 seconds=${2:-10} pid before
+  pid=$(tmux_pid)
+  before=$(awk '$1 == "rchar:" {print $2}' "/proc/$pid/io")
+  tmux_type "$text"
+  python3 - "$(tmux_pane_flag pane_tty)" "/proc/$pid/io" "$before" "$seconds" <<'PY' ||
+import fcntl, os, struct, sys, termios, time
+tty, io, before, seconds = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4])
+fd = os.open(tty, os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+def read_bytes():
+    with open(io) as f:
+        return next(int(l.split()[1]) for l in f if l.startswith("rchar:"))
+def unread():
+    return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
+deadline = time.monotonic() + seconds
+while read_bytes() <= before or unread() > 0:
+    if time.monotonic() > deadline:
+        sys.exit(1)
+    time.sleep(0.01)
+PY
+    fail "the program did not read \"$text\" within $seconds s"
 }
 
 tmux_expect_end() {
