@@ -1,6 +1,7 @@
 #include "backends/terminal/picture/picture_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "backends/terminal/picture/kitty_encoder.h"
 #include "backends/terminal/picture/sixel_encoder.h"
@@ -15,22 +16,29 @@ void append_move(std::string& out, int row, int column) {
 }  // namespace
 
 std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const PictureRoom& room) {
-  if (room.cell.width <= 0 || room.cell.height <= 0) return std::nullopt;
-  PixelSize area{room.columns * room.cell.width, room.rows * room.cell.height};
-  if (protocol == PictureProtocol::kSixel) {
-    // Off the last row, with room for the last sixel row's six pixels.
-    area.height = (room.rows - 1) * room.cell.height - 5;
-    if (room.sixel_limit) {
-      area.width = std::min(area.width, room.sixel_limit->width);
-      area.height = std::min(area.height, room.sixel_limit->height - 5);
-    }
+  if (!plausible_cell(room.cell) || room.columns <= 0 || room.rows <= 0) return std::nullopt;
+  const bool sixel = protocol == PictureProtocol::kSixel;
+  // Sixel keeps off the last row.
+  const int rows = sixel ? room.rows - 1 : room.rows;
+  if (rows <= 0) return std::nullopt;
+  // In 64 bits: a terminal of 65,535 columns of 1,000 pixels is more than an int holds. No
+  // picture is wider or taller than a screen, so the room is cut to that.
+  const auto screen_side = [](std::int64_t pixels) {
+    return static_cast<int>(std::min<std::int64_t>(pixels, kMostScreenPixels));
+  };
+  PixelSize area{screen_side(std::int64_t{room.columns} * room.cell.width),
+                 screen_side(std::int64_t{rows} * room.cell.height)};
+  if (sixel) {
+    // The image is whole sixel rows of six pixels: a picture fits when its height rounded up to
+    // six does, which is when it fits in the room rounded down to six.
+    const PixelSize limit = room.sixel_limit.value_or(kUnstatedSixelLimit);
+    area.width = std::min(area.width, limit.width);
+    area.height = std::min(area.height, limit.height) / 6 * 6;
   }
   const std::optional<ScalePair> factors = choose_picture_factors(area);
   if (!factors) return std::nullopt;
-  PicturePlace place =
-      place_picture(*factors, room.cell, room.columns,
-                    protocol == PictureProtocol::kSixel ? room.rows - 1 : room.rows);
-  if (protocol == PictureProtocol::kSixel) place.offset_x = place.offset_y = 0;
+  PicturePlace place = place_picture(*factors, room.cell, room.columns, rows);
+  if (sixel) place.offset_x = place.offset_y = 0;
   return place;
 }
 
@@ -69,8 +77,10 @@ std::string PictureWriter::write_rect(const PictureBits& next, PictureRect rect)
   // (the picture's own top left is on a cell corner).
   const int left = rect.x / cell_.width * cell_.width;
   const int top = rect.y / cell_.height * cell_.height;
-  const int picture_width = 640 * place_.factors.x;
-  const int right = std::min(picture_width, (rect.x + rect.width + cell_.width - 1) / cell_.width * cell_.width);
+  const int picture_width = Surface::kWidth * place_.factors.x;
+  const std::int64_t end = std::int64_t{rect.x} + rect.width + cell_.width - 1;
+  const int right = static_cast<int>(
+      std::min<std::int64_t>(picture_width, end / cell_.width * cell_.width));
   const int bottom = rect.y + rect.height;
   append_move(out, place_.row + top / cell_.height, place_.column + left / cell_.width);
   out += sixel_image(next, place_.factors, PictureRect{left, top, right - left, bottom - top});

@@ -21,9 +21,15 @@ struct PictureRoom {
   std::optional<PixelSize> sixel_limit;
 };
 
-// Where and how large the picture stands in a room, or nothing when it does not fit at 1 x 1.
-// Sixel images start at a cell's top left and scroll the screen when they reach its last row,
-// so for sixel the picture keeps to whole cells and off the last row.
+// The largest sixel image taken where the terminal states no limit: xterm's own default, and the
+// common ceiling. A terminal that draws less tells so when asked.
+inline constexpr PixelSize kUnstatedSixelLimit{1000, 1000};
+
+// Where and how large the picture stands in a room, or nothing when it does not fit at 1 x 1 (or
+// the room's cell is no plausible one). Sixel images start at a cell's top left and scroll the
+// screen when they reach its last row, so for sixel the picture keeps to whole cells and off the
+// last row, and within the terminal's limit (kUnstatedSixelLimit where it told none): no image
+// is sent that the terminal has said it will not draw.
 std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const PictureRoom& room);
 
 // Produces the bytes that bring the terminal from the picture it shows to the next one: the

@@ -13,6 +13,7 @@ const std::string_view kPictureQueries =
     "\x1b[14t"
     "\x1b[16t"
     "\x1b[?2;1S"
+    "\x1b[?2;4S"
     "\x1b[1;1H\u2500\u2588\u259a\x1b[6n"
     "\x1b[c";
 const std::string_view kCellQueries = "\x1b[1;1H\u2500\u2588\u259a\x1b[6n\x1b[c";

@@ -60,6 +60,69 @@ TEST(ScalePair, SixelKeepsOffTheLastRowAndWithinTheTerminalsLimit) {
   EXPECT_EQ(s.column, 18);
 }
 
+// The room for the picture, by the terminal's geometry and what it told: within the sixel
+// limit (1000 x 1000 where none was told), never overflowing on sizes no terminal has.
+TEST(ScalePair, SixelLimitAndSizesBeyondAnyScreen) {
+  struct Case {
+    const char* name;
+    PictureProtocol protocol;
+    PictureRoom room;
+    std::optional<ScalePair> want;
+  };
+  const Case cases[] = {
+      // xterm maximised with its default font: 220 x 80 cells of 6 x 13 (1320 x 1040). 2 x 5
+      // would be 1280 x 1002 with its last sixel row, beyond the limit xterm keeps.
+      {"no limit told", PictureProtocol::kSixel, {{6, 13}, 220, 80, std::nullopt}, ScalePair{1, 2}},
+      {"limit told", PictureProtocol::kSixel, {{6, 13}, 220, 80, PixelSize{1000, 1000}},
+       ScalePair{1, 2}},
+      {"a larger limit told", PictureProtocol::kSixel, {{6, 13}, 220, 80, PixelSize{2000, 2000}},
+       ScalePair{2, 5}},
+      {"kitty has no sixel limit", PictureProtocol::kKitty, {{6, 13}, 220, 80, std::nullopt},
+       ScalePair{2, 5}},
+      // A limit smaller than the bitmap: cells, though the window is large.
+      {"limit below 640 x 200", PictureProtocol::kSixel,
+       {{10, 20}, 200, 60, PixelSize{600, 1000}}, std::nullopt},
+      {"limit of exactly 1 x 1", PictureProtocol::kSixel,
+       {{10, 20}, 200, 60, PixelSize{640, 204}}, ScalePair{1, 1}},
+      {"limit one pixel narrower than 1 x 1", PictureProtocol::kSixel,
+       {{10, 20}, 200, 60, PixelSize{639, 1000}}, std::nullopt},
+      {"limit of 1 x 1 less its last sixel row", PictureProtocol::kSixel,
+       {{10, 20}, 200, 60, PixelSize{640, 203}}, std::nullopt},
+      // The most a winsize holds: 65,535 columns and rows, of the largest plausible cell.
+      {"huge terminal, kitty", PictureProtocol::kKitty, {{1000, 1000}, 65535, 65535, std::nullopt},
+       ScalePair{2, 5}},
+      {"huge terminal, sixel", PictureProtocol::kSixel, {{1000, 1000}, 65535, 65535, std::nullopt},
+       ScalePair{1, 2}},
+      {"implausible cell", PictureProtocol::kKitty,
+       {{30000000, 30000000}, 80, 25, std::nullopt}, std::nullopt},
+      {"no cell", PictureProtocol::kKitty, {{0, 0}, 80, 25, std::nullopt}, std::nullopt},
+      {"no rows", PictureProtocol::kKitty, {{10, 20}, 80, 0, std::nullopt}, std::nullopt},
+      {"one row, sixel", PictureProtocol::kSixel, {{1000, 1000}, 80, 1, std::nullopt},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<PicturePlace> place = picture_place_for(c.protocol, c.room);
+    ASSERT_EQ(place.has_value(), c.want.has_value());
+    if (!place) continue;
+    EXPECT_EQ(place->factors, *c.want);
+    // Within the terminal, and for sixel within the limit with the last sixel row.
+    const std::int64_t right = std::int64_t{place->column} * c.room.cell.width + place->offset_x +
+                               640 * place->factors.x;
+    const std::int64_t bottom = std::int64_t{place->row} * c.room.cell.height + place->offset_y +
+                                200 * place->factors.y;
+    EXPECT_LE(right, std::int64_t{c.room.columns} * c.room.cell.width);
+    EXPECT_LE(bottom, std::int64_t{c.room.rows} * c.room.cell.height);
+    EXPECT_GE(place->column, 0);
+    EXPECT_GE(place->row, 0);
+    if (c.protocol == PictureProtocol::kSixel) {
+      const PixelSize limit = c.room.sixel_limit.value_or(PixelSize{1000, 1000});
+      EXPECT_LE(640 * place->factors.x, limit.width);
+      EXPECT_LE((200 * place->factors.y + 5) / 6 * 6, limit.height);
+    }
+  }
+}
+
 // A surface with something in every corner and a halftone patch, so that a shifted, flipped or
 // cut picture shows.
 Surface sample_surface() {

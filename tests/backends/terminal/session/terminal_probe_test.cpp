@@ -35,12 +35,35 @@ TEST(TerminalReplies, TakesTheAnswersAndHandsBackTheKeys) {
   sizes.cursor = PixelSize{4, 1};
   TerminalReplies kitty;
   kitty.kitty_graphics = true;
+  TerminalReplies cell_of_1000;
+  cell_of_1000.cell = PixelSize{1000, 1000};
+  TerminalReplies xterm_limit;
+  xterm_limit.sixel_limit = PixelSize{1000, 1000};
+  TerminalReplies smaller_limit;
+  smaller_limit.sixel_limit = PixelSize{800, 1000};
   const Case cases[] = {
       {"sixel terminal", "\x1b[?63;1;2;4;6;9c", "", sixel},
       // A 4 as the terminal class is not the sixel attribute.
       {"no sixel", "\x1b[?4;1c", "", vt220},
       {"sizes", "\x1b[4;800;1280t\x1b[6;32;16t\x1b[?2;0;1000;1000S\x1b[1;4R", "", sizes},
       {"refused sizes", "\x1b[?2;3;0;0S", "", {}},
+      // The sixel limit from either form of the query; the smaller where both answer.
+      {"limit read as the maximum", "\x1b[?2;0;1000;1000S", "", xterm_limit},
+      {"both limits", "\x1b[?2;0;800;1200S\x1b[?2;0;1000;1000S", "", smaller_limit},
+      // Another item, a failure status, a limit without a size: answers, but no limit.
+      {"another item", "\x1b[?1;0;256S", "", {}},
+      {"failure for another item", "\x1b[?1;3;0S", "", {}},
+      {"failure with a size", "\x1b[?2;2;1000;1000S", "", {}},
+      {"limit without its height", "\x1b[?2;0;1000S", "", {}},
+      {"zero limit", "\x1b[?2;0;0;0S", "", {}},
+      // Sizes no terminal has are unknown: a cell over 1,000 pixels, an area over 32,767, zero,
+      // or a figure beyond an int.
+      {"huge cell", "\x1b[6;30000000;30000000t\x1b[4;30000000;30000000t", "", {}},
+      {"cell of 1000", "\x1b[6;1000;1000t", "", cell_of_1000},
+      {"cell of 1001", "\x1b[6;1001;10t", "", {}},
+      {"empty cell", "\x1b[6;0;0t\x1b[4;0;1280t", "", {}},
+      {"figure beyond an int", "\x1b[6;99999999999;8t", "", {}},
+      {"huge limit", "\x1b[?2;0;40000;1000S", "", {}},
       {"graphics", "\x1b_Gi=31;OK\x1b\\", "", kitty},
       {"graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", "", {}},
       {"other image", "\x1b_Gi=7;OK\x1b\\", "", {}},
