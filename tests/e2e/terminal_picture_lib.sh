@@ -2,7 +2,7 @@
 # Source this file after setting `tankora` and `build` (absolute paths) and `keep` (where the
 # pictures of a failed check are kept), then:
 #
-#   xvfb_start                     an X server of its own; sets DISPLAY
+#   xvfb_start [WIDTHxHEIGHT]      an X server of its own (xvfb_lib.sh); sets DISPLAY
 #   terminal_start NAME COMMAND... start a terminal emulator (COMMAND, which must name its window
 #                                  NAME and run "$RUN_PROGRAM" NOTES and the program with its
 #                                  arguments; the word NOTES is replaced by the run's notes) in
@@ -33,6 +33,7 @@ render=$build/tankora_render
 
 source "$here/tool_lib.sh"
 source "$here/screenshot_lib.sh"
+source "$here/xvfb_lib.sh"
 
 for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
@@ -41,7 +42,6 @@ done
 [ -x "$render" ] || unavailable "$render is not built"
 
 work=$(mktemp -d)
-xvfb_pid=""
 terminal_pid=""
 run_dir=""
 run_count=0
@@ -54,19 +54,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset WAYLAND_DISPLAY
-}
 
 # The log of the long run: LOG_LINES records, oldest first, in the program's own line format.
 write_log() {

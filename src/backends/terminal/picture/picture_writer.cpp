@@ -73,17 +73,28 @@ std::string PictureWriter::write_rect(const PictureBits& next, PictureRect rect)
     out = kitty_replace_rect(next, place_.factors, kPictureImageId, rect);
     return out;
   }
-  // Sixel images start at the top left of the cursor's cell: widen the rectangle to whole cells
-  // (the picture's own top left is on a cell corner).
-  const int left = rect.x / cell_.width * cell_.width;
-  const int top = rect.y / cell_.height * cell_.height;
-  const int picture_width = Surface::kWidth * place_.factors.x;
-  const std::int64_t end = std::int64_t{rect.x} + rect.width + cell_.width - 1;
-  const int right = static_cast<int>(
-      std::min<std::int64_t>(picture_width, end / cell_.width * cell_.width));
-  const int bottom = rect.y + rect.height;
-  append_move(out, place_.row + top / cell_.height, place_.column + left / cell_.width);
-  out += sixel_image(next, place_.factors, PictureRect{left, top, right - left, bottom - top});
+  // Sixel images start at the top left of the cursor's cell, and some terminals (mlterm) keep
+  // images by cells: a cell an image reaches shows only that image, the part of the cell past
+  // the image's pixels filled with the current background colour. So each image covers whole
+  // cells (the picture's own top left is on a cell corner): widened to cells across, and down to
+  // a cell edge where its rows, whole sixel rows of six, end too; or to the picture's end, past
+  // which all is black. That is at most six cells more, at the image's width.
+  const std::int64_t cw = cell_.width, ch = cell_.height;
+  const std::int64_t picture_width = std::int64_t{Surface::kWidth} * place_.factors.x;
+  const std::int64_t picture_height = std::int64_t{Surface::kHeight} * place_.factors.y;
+  const std::int64_t left = rect.x / cw * cw;
+  const std::int64_t top = rect.y / ch * ch;
+  const std::int64_t right = std::min(picture_width, (std::int64_t{rect.x} + rect.width + cw - 1) / cw * cw);
+  std::int64_t bottom = (std::int64_t{rect.y} + rect.height + ch - 1) / ch * ch;
+  while (bottom < picture_height && (bottom - top) % 6 != 0) bottom += ch;
+  bottom = std::min(bottom, picture_height);
+  append_move(out, place_.row + static_cast<int>(top / ch), place_.column + static_cast<int>(left / cw));
+  // The background black while the image goes, for the cells' parts past its pixels.
+  out += "\x1b[40m";
+  out += sixel_image(next, place_.factors,
+                     PictureRect{static_cast<int>(left), static_cast<int>(top),
+                                 static_cast<int>(right - left), static_cast<int>(bottom - top)});
+  out += "\x1b[m";
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -448,9 +449,62 @@ TEST(SixelBand, ATypedCharacterSendsWholeCellsAroundIt) {
   after.row_bytes(100)[40] = 0xFF;  // pixels 320-327 of picture rows 200-201
   after.mark_changed();
   const std::string band = writer.write(bits_of(after));
-  // Cell (row 1 + 200 / 20, column 2 + 320 / 10), from 1: row 12, column 35.
-  ASSERT_TRUE(band.starts_with("\x1b[12;35H\x1bPq\"1;1;10;6")) << band.substr(0, 40);
+  // Cell (row 1 + 200 / 20, column 2 + 320 / 10), from 1: row 12, column 35; one cell across,
+  // three down, where 60 rows end on both a cell's edge and a sixel row's.
+  ASSERT_TRUE(band.starts_with("\x1b[12;35H\x1b[40m\x1bPq\"1;1;10;60")) << band.substr(0, 40);
+  EXPECT_TRUE(band.ends_with("\x1b\\\x1b[m"));
   EXPECT_LE(band.size(), 4096u);
+}
+
+// Terminals that keep images by cells (mlterm) show in a cell only the last image that reached
+// it, the rest of the cell in the background colour: every image must cover the cells it
+// reaches whole, or reach past the picture's end, where all is black.
+TEST(SixelBand, EveryImageCoversTheCellsItReachesWhole) {
+  const PictureBits blank = bits_of(Surface{});
+  struct Case {
+    ScalePair factors;
+    PixelSize cell;
+  };
+  const Case cases[] = {
+      {{1, 2}, {10, 19}},  // mlterm at 100 x 40
+      {{1, 2}, {12, 24}},  // xterm, DejaVu Sans Mono 14
+      {{1, 2}, {6, 13}},   // xterm's default font
+      {{2, 5}, {22, 45}},
+      {{1, 1}, {8, 16}},
+      {{1, 3}, {7, 17}},
+  };
+  for (const Case& c : cases) {
+    for (int sy = 0; sy < Surface::kHeight; sy += 7) {
+      for (int rows : {1, 2, 9, 33}) {
+        SCOPED_TRACE(std::to_string(c.cell.width) + " x " + std::to_string(c.cell.height) +
+                     " cells, surface rows " + std::to_string(sy) + " + " + std::to_string(rows));
+        PicturePlace place;
+        place.factors = c.factors;
+        PictureWriter writer(PictureProtocol::kSixel, place, c.cell);
+        writer.write(blank);
+        PictureBits changed = blank;
+        for (int y = sy; y < std::min(Surface::kHeight, sy + rows); ++y) {
+          changed[static_cast<std::size_t>(y * Surface::kRowBytes + 33)] = 0x18;
+        }
+        const std::string band = writer.write(changed);
+        int row = 0, column = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(band.c_str(), "\x1b[%d;%dH\x1b[40m\x1bPq\"1;1;%d;%d", &row, &column,
+                              &width, &height),
+                  4)
+            << band.substr(0, 40);
+        const int top = (row - 1) * c.cell.height;
+        const int bottom = top + height;
+        const int picture_height = 200 * c.factors.y;
+        EXPECT_TRUE(bottom % c.cell.height == 0 || bottom >= picture_height) << bottom;
+        EXPECT_LE(top, sy * c.factors.y);
+        EXPECT_GE(bottom, std::min(Surface::kHeight, sy + rows) * c.factors.y);
+        const int left = (column - 1) * c.cell.width;
+        EXPECT_TRUE((left + width) % c.cell.width == 0 || left + width == 640 * c.factors.x);
+        // At most six cells more than the change, down.
+        EXPECT_LE(height, (rows * c.factors.y + 2 * c.cell.height) + 6 * c.cell.height);
+      }
+    }
+  }
 }
 
 }  // namespace
