@@ -1,8 +1,10 @@
 // Bytes the terminal is sent for the full results frame and for one typed character (the present
 // after the first digit of the miles, written over the present before it), in cell mode and in
-// picture mode (sixel and kitty at 1 x 2), with logs of 1, 1,000 and 1,000,000 records. The
-// figures are counters (bytes), not times: they are the same on any machine. Goals: cells at most
-// 8 KB a frame and 32 bytes a typed character, pictures at most 64 KB and 4 KB.
+// picture mode (sixel and kitty at 1 x 2 and 2 x 5), with logs of 1, 1,000 and 1,000,000
+// records, and the time the full frame takes to encode. The bytes are counters, the same on any
+// machine. Goals: cells at most 8 KB a frame and 32 bytes a typed character, pictures at most
+// 64 KB and 4 KB; a kitty frame at 2 x 5 encoded in at most 10 ms, within about twice sixel's
+// time for the same frame.
 
 #include <benchmark/benchmark.h>
 
@@ -76,47 +78,75 @@ const Screens& screens_for(int records) {
   return *made.emplace(records, std::move(screens)).first->second;
 }
 
+// The time is that of encoding the full results frame alone; the typed character's bytes are
+// counted once, outside the timing.
 void cells(benchmark::State& state) {
   const Screens& s = screens_for(static_cast<int>(state.range(0)));
   const CellMatcher matcher(glyph, unicode_of);
   std::size_t frame = 0;
-  std::size_t typed = 0;
   for (auto _ : state) {
     FrameWriter writer;
     writer.set_symbols_narrow(true);
     frame = writer.write(matcher.frame_of(s.results)).size();
-    FrameWriter entry;
-    entry.set_symbols_narrow(true);
-    entry.write(matcher.frame_of(s.entry_before));
-    typed = entry.write(matcher.frame_of(s.entry_typed)).size();
   }
+  FrameWriter entry;
+  entry.set_symbols_narrow(true);
+  entry.write(matcher.frame_of(s.entry_before));
   state.counters["frame_bytes"] = static_cast<double>(frame);
-  state.counters["typed_char_bytes"] = static_cast<double>(typed);
+  state.counters["typed_char_bytes"] =
+      static_cast<double>(entry.write(matcher.frame_of(s.entry_typed)).size());
 }
 
+// Pictures at 1 x 2 (80 x 25 cells of 8 x 16) and at 2 x 5 (the window's, in a terminal of
+// 1320 x 1040 pixels), by the factor given as the second argument (2 or 5, the vertical one).
 void pictures(benchmark::State& state, PictureProtocol protocol) {
   const Screens& s = screens_for(static_cast<int>(state.range(0)));
   PicturePlace place;
-  place.factors = {1, 2};
+  place.factors = state.range(1) == 5 ? ScalePair{2, 5} : ScalePair{1, 2};
+  const PixelSize cell = state.range(1) == 5 ? PixelSize{16, 40} : PixelSize{8, 16};
   std::size_t frame = 0;
-  std::size_t typed = 0;
   for (auto _ : state) {
-    PictureWriter writer(protocol, place, PixelSize{8, 16});
+    PictureWriter writer(protocol, place, cell);
     frame = writer.write(bits_of(s.results)).size();
-    PictureWriter entry(protocol, place, PixelSize{8, 16});
-    entry.write(bits_of(s.entry_before));
-    typed = entry.write(bits_of(s.entry_typed)).size();
   }
+  PictureWriter entry(protocol, place, cell);
+  entry.write(bits_of(s.entry_before));
   state.counters["frame_bytes"] = static_cast<double>(frame);
-  state.counters["typed_char_bytes"] = static_cast<double>(typed);
+  state.counters["typed_char_bytes"] = static_cast<double>(entry.write(bits_of(s.entry_typed)).size());
 }
 
 void sixel(benchmark::State& state) { pictures(state, PictureProtocol::kSixel); }
 void kitty(benchmark::State& state) { pictures(state, PictureProtocol::kKitty); }
 
+// The results as the run sends them: written over the entry screen before them, so as the
+// rectangle that changed (for kitty, edits of one chunk each), not as a new image.
+void picture_edits(benchmark::State& state, PictureProtocol protocol) {
+  const Screens& s = screens_for(static_cast<int>(state.range(0)));
+  PicturePlace place;
+  place.factors = state.range(1) == 5 ? ScalePair{2, 5} : ScalePair{1, 2};
+  const PixelSize cell = state.range(1) == 5 ? PixelSize{16, 40} : PixelSize{8, 16};
+  PictureWriter writer(protocol, place, cell);
+  const PictureBits entry = bits_of(s.entry_typed);
+  const PictureBits results = bits_of(s.results);
+  writer.write(entry);
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writer.write(entry);
+    state.ResumeTiming();
+    frame = writer.write(results).size();
+  }
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
+void sixel_over_entry(benchmark::State& state) { picture_edits(state, PictureProtocol::kSixel); }
+void kitty_over_entry(benchmark::State& state) { picture_edits(state, PictureProtocol::kKitty); }
+
 BENCHMARK(cells)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(sixel)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(kitty)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(sixel)->ArgsProduct({{1, 1000, 1000000}, {2, 5}})->Unit(benchmark::kMillisecond);
+BENCHMARK(kitty)->ArgsProduct({{1, 1000, 1000000}, {2, 5}})->Unit(benchmark::kMillisecond);
+BENCHMARK(sixel_over_entry)->ArgsProduct({{1000}, {2, 5}})->Unit(benchmark::kMillisecond);
+BENCHMARK(kitty_over_entry)->ArgsProduct({{1000}, {2, 5}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tankora

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "backends/terminal/picture/kitty_encoder.h"
 #include "backends/terminal/picture/picture_scale.h"
 #include "backends/terminal/picture/picture_writer.h"
 #include "backends/terminal/picture/sixel_encoder.h"
 #include "screen/surface.h"
+#include "backends/terminal/picture/picture_samples.h"
 
 namespace tankora {
 namespace {
@@ -124,19 +122,6 @@ TEST(ScalePair, SixelLimitAndSizesBeyondAnyScreen) {
   }
 }
 
-// A surface with something in every corner and a halftone patch, so that a shifted, flipped or
-// cut picture shows.
-Surface sample_surface() {
-  Surface surface;
-  surface.set_up_display();
-  surface.draw_line(PixelPoint{0, 0}, PixelPoint{639, 199});
-  surface.draw_line(PixelPoint{0, 199}, PixelPoint{639, 199});
-  surface.draw_line(PixelPoint{639, 0}, PixelPoint{639, 199});
-  for (int y = 50; y < 70; ++y) surface.row_bytes(y)[30] = y % 2 ? 0xAA : 0x55;
-  surface.mark_changed();
-  return surface;
-}
-
 // The pixels of a sixel image, read by the rules of the format: "#n" selects colour n (a
 // definition "#n;2;r;g;b" as well), "!count" repeats the next sixel, "$" returns to the row's
 // start and "-" goes to the next sixel row; each sixel character less 63 holds six pixels, the
@@ -236,205 +221,6 @@ TEST(SixelImage, DecodesToTheEnlargedSurface) {
   EXPECT_TRUE(lit(bits, {2, 5}, 1279, 999));
   EXPECT_TRUE(lit(bits, {2, 5}, 0, 4));
   EXPECT_FALSE(lit(bits, {2, 5}, 0, 5));
-}
-
-// The commands of a kitty graphics stream: each one's keys and its whole payload, decoded.
-struct KittyCommand {
-  std::map<std::string, std::string> keys;
-  std::string data;
-};
-
-std::string from_base64(std::string_view text) {
-  std::string out;
-  int bits = 0, value = 0;
-  for (char c : text) {
-    int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else continue;
-    value = (value << 6) | v;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((value >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
-
-std::vector<KittyCommand> kitty_commands(const std::string& stream) {
-  std::vector<KittyCommand> commands;
-  std::string payload;
-  bool continuing = false;
-  std::size_t at = 0;
-  while ((at = stream.find("\x1b_G", at)) != std::string::npos) {
-    const std::size_t end = stream.find("\x1b\\", at);
-    const std::string body = stream.substr(at + 3, end - at - 3);
-    at = end + 2;
-    // A command without data (a delete) has no ";": its keys run to the end.
-    const std::size_t semicolon = std::min(body.find(';'), body.size());
-    std::map<std::string, std::string> keys;
-    for (std::size_t k = 0; k < semicolon;) {
-      const std::size_t comma = std::min(body.find(',', k), semicolon);
-      const std::string pair = body.substr(k, comma - k);
-      keys[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
-      k = comma + 1;
-    }
-    const std::string chunk = semicolon < body.size() ? body.substr(semicolon + 1) : "";
-    EXPECT_LE(chunk.size(), 4096u);
-    if (!continuing) commands.push_back({keys, {}});
-    payload += chunk;
-    continuing = keys["m"] == "1";
-    if (!continuing) {
-      commands.back().data = from_base64(payload);
-      payload.clear();
-    }
-  }
-  return commands;
-}
-
-std::string inflated(const std::string& data, std::size_t size) {
-  std::string out(size, '\0');
-  uLongf out_size = static_cast<uLongf>(size);
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &out_size,
-                       reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size())),
-            Z_OK);
-  EXPECT_EQ(out_size, size);
-  return out;
-}
-
-TEST(KittyImage, DecodesToTheEnlargedSurfaceAndEditsInPlace) {
-  const Surface before = sample_surface();
-  PicturePlace place;
-  place.factors = {1, 2};
-  place.column = 3;
-  place.row = 4;
-  place.offset_x = 5;
-  place.offset_y = 6;
-  PictureWriter writer(PictureProtocol::kKitty, place, PixelSize{8, 16});
-  const std::string first = writer.write(bits_of(before));
-
-  const auto commands = kitty_commands(first);
-  ASSERT_EQ(commands.size(), 2u);  // the old image deleted, the new one placed
-  EXPECT_EQ(commands[0].keys.at("a"), "d");
-  const KittyCommand& full = commands[1];
-  EXPECT_EQ(full.keys.at("a"), "T");
-  EXPECT_EQ(full.keys.at("q"), "2");
-  EXPECT_EQ(full.keys.at("X"), "5");
-  EXPECT_EQ(full.keys.at("Y"), "6");
-  ASSERT_EQ(full.keys.at("s"), "640");
-  ASSERT_EQ(full.keys.at("v"), "400");
-  EXPECT_NE(first.find("\x1b[5;4H"), std::string::npos);
-  std::string image = inflated(full.data, 640 * 400 * 3);
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
-      const bool on = (before.row_bytes(y / 2)[x / 8] >> (7 - x % 8)) & 1;
-      ASSERT_EQ(image[i], on ? '\xff' : '\0') << x << "," << y;
-    }
-  }
-
-  // One character typed: only its cell goes, replacing a rectangle of the image.
-  Surface after = before;
-  after.row_bytes(100)[40] = 0xFF;
-  after.mark_changed();
-  const std::string edit = writer.write(bits_of(after));
-  EXPECT_LE(edit.size(), 4096u);
-  const auto edits = kitty_commands(edit);
-  ASSERT_EQ(edits.size(), 1u);
-  const KittyCommand& e = edits[0];
-  EXPECT_EQ(e.keys.at("a"), "f");
-  EXPECT_EQ(e.keys.at("i"), full.keys.at("i"));
-  const int ex = std::stoi(e.keys.at("x")), ey = std::stoi(e.keys.at("y"));
-  const int ew = std::stoi(e.keys.at("s")), eh = std::stoi(e.keys.at("v"));
-  EXPECT_EQ(ex, 320);
-  EXPECT_EQ(ey, 200);
-  EXPECT_EQ(ew, 8);
-  EXPECT_EQ(eh, 2);
-  const std::string patch = inflated(e.data, static_cast<std::size_t>(ew * eh * 3));
-  for (int y = 0; y < eh; ++y) {
-    for (int x = 0; x < ew; ++x) {
-      const std::size_t from = (static_cast<std::size_t>(y) * ew + x) * 3;
-      const std::size_t to = (static_cast<std::size_t>(ey + y) * 640 + ex + x) * 3;
-      image.replace(to, 3, patch, from, 3);
-    }
-  }
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
-      const bool on = (after.row_bytes(y / 2)[x / 8] >> (7 - x % 8)) & 1;
-      ASSERT_EQ(image[i], on ? '\xff' : '\0') << x << "," << y;
-    }
-  }
-  EXPECT_EQ(writer.write(bits_of(after)), "");
-}
-
-// A kitty terminal as shipped in Debian 12 takes a frame edit sent in chunks without showing it,
-// so a large change must come as edits of one chunk each that together give the new picture.
-TEST(KittyImage, ALargeChangeGoesAsEditsOfOneChunkEach) {
-  struct Case {
-    const char* name;
-    ScalePair factors;
-    int rows;  // surface rows changed, from the top; every byte of them differs
-  };
-  const Case cases[] = {
-      {"a whole new screen at 2 x 5", {2, 5}, 200},
-      {"a band of noise at 2 x 5", {2, 5}, 30},
-      {"a whole new screen at 1 x 2", {1, 2}, 200},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Surface before = sample_surface();
-    Surface after = before;
-    // Noise compresses worst of all pictures the program can draw.
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < c.rows; ++y) {
-      for (int b = 0; b < Surface::kRowBytes; ++b) {
-        noise = noise * 1103515245u + 12345u;
-        after.row_bytes(y)[b] = static_cast<std::uint8_t>(~before.row_bytes(y)[b] ^ ((noise >> 24) & 0x7E));
-      }
-    }
-    after.mark_changed();
-    PicturePlace place;
-    place.factors = c.factors;
-    PictureWriter writer(PictureProtocol::kKitty, place, PixelSize{16, 40});
-    const std::string first = writer.write(bits_of(before));
-    const int width = 640 * c.factors.x, height = 200 * c.factors.y;
-    std::string image = inflated(kitty_commands(first).back().data,
-                                 static_cast<std::size_t>(width * height * 3));
-
-    const std::string edit = writer.write(bits_of(after));
-    const auto edits = kitty_commands(edit);
-    ASSERT_FALSE(edits.empty());
-    EXPECT_EQ(edit.find("m=1"), std::string::npos) << "an edit sent in several chunks";
-    int next_row = 0;
-    for (const KittyCommand& e : edits) {
-      ASSERT_EQ(e.keys.at("a"), "f");
-      const int ex = std::stoi(e.keys.at("x")), ey = std::stoi(e.keys.at("y"));
-      const int ew = std::stoi(e.keys.at("s")), eh = std::stoi(e.keys.at("v"));
-      EXPECT_EQ(ey, next_row) << "bands out of order or overlapping";
-      next_row = ey + eh;
-      const std::string patch = inflated(e.data, static_cast<std::size_t>(ew * eh * 3));
-      for (int y = 0; y < eh; ++y) {
-        image.replace(static_cast<std::size_t>(((ey + y) * width + ex) * 3),
-                      static_cast<std::size_t>(ew * 3), patch,
-                      static_cast<std::size_t>(y * ew * 3), static_cast<std::size_t>(ew * 3));
-      }
-    }
-    EXPECT_EQ(next_row, c.rows * c.factors.y);
-    int wrong = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const bool on = (after.row_bytes(y / c.factors.y)[x / 8 / c.factors.x] >>
-                         (7 - x / c.factors.x % 8)) & 1;
-        if (image[static_cast<std::size_t>((y * width + x) * 3)] != (on ? '\xff' : '\0')) ++wrong;
-      }
-    }
-    EXPECT_EQ(wrong, 0);
-  }
 }
 
 TEST(SixelBand, ATypedCharacterSendsWholeCellsAroundIt) {
