@@ -12,6 +12,7 @@
 #                                  $term_width, $term_height: the text area in pixels)
 #   expect_place PROTOCOL FX FY    the picture's top left pixel in the window, by the program's
 #                                  rule for PROTOCOL (sixel or kitty); sets $place_left, $place_top
+#                                  and the size of the whole cells, $cells_width, $cells_height
 #   expect_picture NAME TOKEN...   the window must come to show at $place_left, $place_top,
 #                                  enlarged $place_fx x $place_fy, what tankora_render draws after
 #                                  the tokens
@@ -107,6 +108,9 @@ expect_place() {
   place_fx=$2
   place_fy=$3
   local cw=$((term_width / term_columns)) ch=$((term_height / term_rows))
+  # The whole cells: a window a few pixels larger than them shows its own background there.
+  cells_width=$((term_columns * cw))
+  cells_height=$((term_rows * ch))
   local picture_width=$((640 * place_fx)) picture_height=$((200 * place_fy))
   if [ "$protocol" = sixel ]; then
     place_left=$(((term_columns * cw - picture_width) / 2 / cw * cw))
@@ -123,12 +127,15 @@ type_text() { xdotool type --delay 30 "$1"; }
 expect_picture() {
   local name=$1
   shift
-  local want="$work/$name-want.pbm" got="$work/$name-got.pbm" shot="$work/$name.xwd"
-  local render_dir="$work/render-$name"
+  # Files named for the run too, so that a failure's pictures are not overwritten by a later run's.
+  local file="run$run_count-$name"
+  local want="$work/$file-want.pbm" got="$work/$file-got.pbm" shot="$work/$file.xwd"
+  # A directory of this run's own: the render appends to its log as the run does.
+  local render_dir="$work/render-$file"
   mkdir -p "$render_dir"
   [ -n "${LOG_LINES:-}" ] && write_log >"$render_dir/mileage.dat"
-  if ! (cd "$render_dir" && "$render" "$want" "$@") 2>"$work/$name-render.err"; then
-    fail "$name: tankora_render $* failed: $(cat "$work/$name-render.err")"
+  if ! (cd "$render_dir" && "$render" "$want" "$@") 2>"$work/$file-render.err"; then
+    fail "$name: tankora_render $* failed: $(cat "$work/$file-render.err")"
     return 1
   fi
   # The terminal draws at its own pace: look again until the picture matches or 10 s are up.
@@ -136,16 +143,20 @@ expect_picture() {
   while ((SECONDS < deadline)); do
     if xwd -silent -id "$window" >"$shot" 2>/dev/null &&
        python3 "$pictures" reduce "$shot" "$place_fx" "$place_fy" "$got" \
-         "$place_left" "$place_top" 2>"$work/$name-reduce.err" &&
-       python3 "$pictures" compare "$got" "$want" 2>"$work/$name-compare.err"; then
+         "$place_left" "$place_top" "$cells_width" "$cells_height" 2>"$work/$file-reduce.err" &&
+       python3 "$pictures" compare "$got" "$want" 2>"$work/$file-compare.err"; then
       echo "ok: $name"
+      # For a person to look at: TANKORA_KEEP_SHOTS=DIR keeps every matching screenshot too.
+      if [ -n "${TANKORA_KEEP_SHOTS:-}" ]; then
+        mkdir -p "$TANKORA_KEEP_SHOTS" && cp "$shot" "$TANKORA_KEEP_SHOTS/$(basename "$keep")-$file.xwd"
+      fi
       return 0
     fi
     sleep 0.1
   done
   fail "$name: the terminal does not show the expected picture" \
     "($place_fx x $place_fy at $place_left, $place_top)"
-  keep_pictures "$name" "$shot" "$want" "$got"
+  keep_pictures "$file" "$shot" "$want" "$got"
   return 1
 }
 

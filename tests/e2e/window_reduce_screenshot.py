@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reduces a screenshot of the window to the 640 x 200 picture it shows, or compares two pictures.
 
-  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP]
+  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP [WIDTH HEIGHT]]
       SHOT.xwd is the window's drawing area as xwd writes it (true colour, 24 or 32 bits a
-      pixel; the pixel values are read through the colour masks, not the colour map). The picture must be enlarged by
+      pixel; the pixel values are read through the colour masks, not the colour map), or with
+      WIDTH and HEIGHT only that much of it from its top left (a terminal's whole cells, without
+      the pixels past the last that no program can paint). The picture must be enlarged by
       exactly SX x SY and centred (or have its top left pixel at LEFT, TOP), every SX x SY block
       one flat colour, black or white, and all around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
       with the first faults on standard error, when the screenshot is not such a picture.
@@ -132,8 +134,18 @@ def write_pbm(path, bits):
         f.write(b"P4\n640 200\n" + bits)
 
 
-def reduce(shot, sx, sy, out, at=None):
+def crop(width, height, pixels, area):
+    """The top left AREA (width, height) of packed RGB pixels."""
+    w, h = area
+    if w > width or h > height:
+        raise SystemExit(f"the area {w} x {h} is larger than the {width} x {height} shot")
+    return w, h, b"".join(pixels[3 * y * width:3 * (y * width + w)] for y in range(h))
+
+
+def reduce(shot, sx, sy, out, at=None, area=None):
     width, height, pixels = read_xwd(shot)
+    if area:
+        width, height, pixels = crop(width, height, pixels, area)
     bits, faults = reduce_pixels(width, height, pixels, sx, sy, at)
     if bits is None:
         for fault in faults:
@@ -181,9 +193,10 @@ def compare_bits(got, want):
 
 
 def main(argv):
-    if len(argv) in (6, 8) and argv[1] == "reduce":
-        at = (int(argv[6]), int(argv[7])) if len(argv) == 8 else None
-        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at)
+    if len(argv) in (6, 8, 10) and argv[1] == "reduce":
+        at = (int(argv[6]), int(argv[7])) if len(argv) >= 8 else None
+        area = (int(argv[8]), int(argv[9])) if len(argv) == 10 else None
+        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at, area)
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     print(__doc__, file=sys.stderr)
