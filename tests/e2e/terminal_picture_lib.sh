@@ -16,7 +16,11 @@
 #   expect_picture NAME TOKEN...   the window must come to show at $place_left, $place_top,
 #                                  enlarged $place_fx x $place_fy, what tankora_render draws after
 #                                  the tokens
-#   press KEY... / type_text TEXT  keys typed into the terminal's window by xdotool
+#   press KEY... / type_text TEXT  keys typed into the terminal's window by xdotool (KEY as
+#                                  xdotool names it: a, Return, space)
+#   prepare_run, find_window NAME, focus_window, take_shot FILE, press, type_text
+#                                  the X11 ways (prepare_run: nothing; it is called once the
+#                                  run's directories are made), which a script may define anew
 #   expect_exit STATUS             the program must end by itself with that status
 #   picture_road PROTOCOL FX FY NAME COMMAND...
 #                                  the road of a run in the terminal that terminal_start starts
@@ -73,6 +77,7 @@ terminal_start() {
   notes="$work/notes-$run_count"
   mkdir -p "$run_dir" "$notes"
   [ -n "${LOG_LINES:-}" ] && write_log >"$run_dir/mileage.dat"
+  prepare_run
   local command=() word started
   for word in "$@"; do
     [ "$word" = NOTES ] && word=$notes
@@ -84,7 +89,7 @@ terminal_start() {
   window=""
   # Up to 20 s: a terminal drawing with software OpenGL on a loaded machine is slow to start.
   for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+    window=$(find_window "$name")
     [ -n "$window" ] && [ -s "$notes/size" ] && break
     kill -0 "$terminal_pid" 2>/dev/null || break
     sleep 0.1
@@ -97,7 +102,7 @@ terminal_start() {
   read -r term_columns term_rows term_width term_height <"$notes/size"
   echo "run $run_count: $name open after $((($(date +%s%N) - started) / 1000000)) ms," \
     "$term_columns x $term_rows cells, text area $term_width x $term_height pixels"
-  xdotool windowfocus --sync "$window"
+  focus_window
 }
 
 # Written from the rule the program follows: the picture is centred in the text area; a kitty
@@ -121,6 +126,13 @@ expect_place() {
   fi
 }
 
+# How the terminal's window is found, given focus, typed at and taken a picture of: X11 by
+# default; a script for a terminal elsewhere (a Wayland compositor) defines its own after
+# sourcing this file.
+prepare_run() { :; }
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+focus_window() { xdotool windowfocus --sync "$window"; }
+take_shot() { xwd -silent -id "$window" >"$1"; }
 press() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 
@@ -141,7 +153,7 @@ expect_picture() {
   # The terminal draws at its own pace: look again until the picture matches or 10 s are up.
   local deadline=$((SECONDS + 10))
   while ((SECONDS < deadline)); do
-    if xwd -silent -id "$window" >"$shot" 2>/dev/null &&
+    if take_shot "$shot" 2>/dev/null &&
        python3 "$pictures" reduce "$shot" "$place_fx" "$place_fy" "$got" \
          "$place_left" "$place_top" "$cells_width" "$cells_height" 2>"$work/$file-reduce.err" &&
        python3 "$pictures" compare "$got" "$want" 2>"$work/$file-compare.err"; then

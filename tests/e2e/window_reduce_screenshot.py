@@ -3,7 +3,8 @@
 
   window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP [WIDTH HEIGHT]]
       SHOT.xwd is the window's drawing area as xwd writes it (true colour, 24 or 32 bits a
-      pixel; the pixel values are read through the colour masks, not the colour map), or with
+      pixel; the pixel values are read through the colour masks, not the colour map) or as a
+      binary PPM (grim's, of a Wayland output), or with
       WIDTH and HEIGHT only that much of it from its top left (a terminal's whole cells, without
       the pixels past the last that no program can paint). The picture must be enlarged by
       exactly SX x SY and centred (or have its top left pixel at LEFT, TOP), every SX x SY block
@@ -80,6 +81,39 @@ def read_xwd(path):
     return width, height, bytes(rgb)
 
 
+def read_ppm(path):
+    """A binary PPM (P6, maxval 255, as grim writes it) as (width, height, packed RGB bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            while data[pos:pos + 1] not in (b"\n", b""):
+                pos += 1
+            continue
+        start = pos
+        while pos < len(data) and not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise SystemExit(f"{path}: not a P6 image of 8-bit channels")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos:pos + 3 * width * height]
+    if len(pixels) < 3 * width * height:
+        raise SystemExit(f"{path}: image data cut short")
+    return width, height, pixels
+
+
+def read_shot(path):
+    """A screenshot: xwd's format, or a binary PPM."""
+    with open(path, "rb") as f:
+        magic = f.read(2)
+    return read_ppm(path) if magic == b"P6" else read_xwd(path)
+
+
 def reduce_pixels(width, height, pixels, sx, sy, at=None):
     """The 640 x 200 picture (PBM rows, 1 = lit) that packed RGB pixels show enlarged SX x SY,
     centred or with its top left at AT; or None and the first faults."""
@@ -143,7 +177,7 @@ def crop(width, height, pixels, area):
 
 
 def reduce(shot, sx, sy, out, at=None, area=None):
-    width, height, pixels = read_xwd(shot)
+    width, height, pixels = read_shot(shot)
     if area:
         width, height, pixels = crop(width, height, pixels, area)
     bits, faults = reduce_pixels(width, height, pixels, sx, sy, at)

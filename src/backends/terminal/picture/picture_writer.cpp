@@ -9,6 +9,11 @@
 namespace tankora {
 namespace {
 
+// The picture's own black as the background: colour 0 of the palette is a dark grey in some
+// terminals (foot's), which would frame the picture in grey. Terminals without direct colour
+// take the nearest of their colours, black.
+constexpr std::string_view kBlackBackground = "\x1b[48;2;0;0;0m";
+
 void append_move(std::string& out, int row, int column) {
   out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
@@ -51,7 +56,9 @@ std::string PictureWriter::write(const PictureBits& next) {
     screen_known_ = true;
     shown_ = next;
     // Black around the picture, whatever the terminal's own background.
-    std::string out = "\x1b[0;40m\x1b[2J\x1b[m";
+    std::string out = "\x1b[0m";
+    out += kBlackBackground;
+    out += "\x1b[2J\x1b[m";
     if (protocol_ == PictureProtocol::kKitty) {
       out += kitty_delete_image(kPictureImageId);
       append_move(out, place_.row, place_.column);
@@ -90,7 +97,7 @@ std::string PictureWriter::write_rect(const PictureBits& next, PictureRect rect)
   bottom = std::min(bottom, picture_height);
   append_move(out, place_.row + static_cast<int>(top / ch), place_.column + static_cast<int>(left / cw));
   // The background black while the image goes, for the cells' parts past its pixels.
-  out += "\x1b[40m";
+  out += kBlackBackground;
   out += sixel_image(next, place_.factors,
                      PictureRect{static_cast<int>(left), static_cast<int>(top),
                                  static_cast<int>(right - left), static_cast<int>(bottom - top)});

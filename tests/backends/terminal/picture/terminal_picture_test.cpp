@@ -237,7 +237,7 @@ TEST(SixelBand, ATypedCharacterSendsWholeCellsAroundIt) {
   const std::string band = writer.write(bits_of(after));
   // Cell (row 1 + 200 / 20, column 2 + 320 / 10), from 1: row 12, column 35; one cell across,
   // three down, where 60 rows end on both a cell's edge and a sixel row's.
-  ASSERT_TRUE(band.starts_with("\x1b[12;35H\x1b[40m\x1bPq\"1;1;10;60")) << band.substr(0, 40);
+  ASSERT_TRUE(band.starts_with("\x1b[12;35H\x1b[48;2;0;0;0m\x1bPq\"1;1;10;60")) << band.substr(0, 40);
   EXPECT_TRUE(band.ends_with("\x1b\\\x1b[m"));
   EXPECT_LE(band.size(), 4096u);
 }
@@ -274,7 +274,7 @@ TEST(SixelBand, EveryImageCoversTheCellsItReachesWhole) {
         }
         const std::string band = writer.write(changed);
         int row = 0, column = 0, width = 0, height = 0;
-        ASSERT_EQ(std::sscanf(band.c_str(), "\x1b[%d;%dH\x1b[40m\x1bPq\"1;1;%d;%d", &row, &column,
+        ASSERT_EQ(std::sscanf(band.c_str(), "\x1b[%d;%dH\x1b[48;2;0;0;0m\x1bPq\"1;1;%d;%d", &row, &column,
                               &width, &height),
                   4)
             << band.substr(0, 40);
