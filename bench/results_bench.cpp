@@ -3,7 +3,9 @@
 // - the bare reads the view cannot do without: its three full passes in 512-byte blocks, with
 //   nothing parsed and nothing drawn;
 // - a plain baseline: the same three passes with 64 KB reads and std::from_chars on each figure;
-// - the whole program as a process, the headless render of the same log up to the statistics.
+// - the whole program as a process, the headless render of the same log up to the statistics;
+// - mawk's single pass over the same log, summing the figures, as a process: a general tool
+//   that reads the log once where the view reads it three times.
 // Reported: the ratios, the peak of heap bytes live during the in-process view and the peak
 // resident size of the process.
 
@@ -189,6 +191,23 @@ long run_render_process() {
   return usage.ru_maxrss;
 }
 
+// mawk summing the first field of every line, its output thrown away. False when it could not
+// be run or failed.
+bool run_mawk_pass() {
+  static const char* const kArgs[] = {"mawk", "-F,", "{ sum += $1 } END { print sum }",
+                                      "mileage.dat", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, kArgs[0], &actions, nullptr,
+                                     const_cast<char* const*>(kArgs), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 using Clock = std::chrono::steady_clock;
 
 double seconds_between(Clock::time_point start, Clock::time_point end) {
@@ -204,6 +223,7 @@ void BM_ResultsView(benchmark::State& state) {
   long peak = 0;
   long process_rss = 0;
   double view_seconds = 0, baseline_seconds = 0, block_read_seconds = 0, process_seconds = 0;
+  double mawk_seconds = 0;
   for (auto _ : state) {
     dir.reset();
     tankora::HeadlessHost host;
@@ -233,6 +253,11 @@ void BM_ResultsView(benchmark::State& state) {
       break;
     }
     process_rss = std::max(process_rss, rss);
+    if (!run_mawk_pass()) {
+      state.SkipWithError("mawk could not be run (apt-get install mawk)");
+      break;
+    }
+    mawk_seconds += seconds_between(process_end, Clock::now());
 
     const double view = seconds_between(view_start, view_end);
     view_seconds += view;
@@ -245,6 +270,7 @@ void BM_ResultsView(benchmark::State& state) {
   state.counters["view_over_baseline"] = view_seconds / baseline_seconds;
   state.counters["process_over_block_reads"] = process_seconds / block_read_seconds;
   state.counters["process_over_baseline"] = process_seconds / baseline_seconds;
+  state.counters["mawk_over_process"] = mawk_seconds / process_seconds;
   state.counters["block_reads_over_baseline"] = block_read_seconds / baseline_seconds;
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["process_peak_rss_kb"] = static_cast<double>(process_rss);

@@ -1,14 +1,12 @@
 #include "app/results_view.h"
 
 #include <array>
-#include <cmath>
 #include <span>
 
 #include "screen/fill_tile.h"
 #include "screen/line_chain.h"
-#include "app/figure_batch.h"
-#include "app/trend_batch.h"
 #include "app/panel.h"
+#include "app/single_sum.h"
 #include "app/placed_text.h"
 #include "log/mileage_log.h"
 #include "core/run_end.h"
@@ -80,9 +78,9 @@ void draw_bar(Surface& surface, float figure) {
   surface.fill(PixelPoint{42, 166}, kFillTile);
 }
 
-// The passes take the figures a batch at a time, as many as lie whole in the log's buffer, and
-// handle them in the order read: the same figures, errors and ends as one record per test of
-// the end of the file.
+// The passes take the figures a batch at a time, as many as the log's reader finds in its
+// buffer, and handle them one by one in the order read: the same figures, errors and ends as one
+// record per test of the end of the file.
 using FigureBatch = std::array<float, 64>;
 
 void count_and_sum(MileageLog& log, LogSummary& summary) {
@@ -92,19 +90,18 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
   FigureBatch figures;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
-    // Tested once for the batch: a sum that overflows stays infinite, the figures being
-    // finite, and nothing between its record and the batch's end could show the difference.
-    const float sum = add_in_order(summary.sum, std::span(figures).first(read));
-    const float count = count_on(summary.count, read);
-    if (!std::isfinite(sum) || !std::isfinite(count)) RaiseError(ErrorCode::kOverflow);
-    summary.sum = sum;
-    summary.count = count;
+    for (const float figure : std::span(figures).first(read)) {
+      summary.sum = add_singles(summary.sum, figure);
+      summary.count = add_singles(summary.count, 1);
+    }
   }
   log.close();
   summary.average = divide_single(summary.sum, summary.count);
   summary.x_step = divide_single(360, summary.count);
 }
 
+// The k-th record is plotted at world x = k x step, by repeated single addition, and world
+// y = twice its figure, each point joined to the one before from the origin on.
 void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
   log.open_for_reading();
   surface.reset_viewport();
@@ -114,7 +111,10 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
   FigureBatch figures;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
-    x = draw_trend_batch(line, x, summary.x_step, std::span(figures).first(read));
+    for (const float figure : std::span(figures).first(read)) {
+      x = add_singles(x, summary.x_step);
+      line.line_to(SinglePoint{x, add_singles(figure, figure)});
+    }
   }
   line.finish();
   log.close();
@@ -124,7 +124,7 @@ void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summar
 // that segment started.
 void remove_lead_in(Surface& surface, MileageLog& log, const LogSummary& summary) {
   log.open_for_reading();
-  const float first = log.read_figure();
+  const float first = log.read_record().figure;
   surface.draw_line(SinglePoint{0, 0},
                     SinglePoint{store_single(0.0L + summary.x_step), store_single(2.0L * first)},
                     0);
@@ -139,13 +139,14 @@ void find_extremes(MileageLog& log, LogSummary& summary) {
   bool first = true;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
-    const std::span<const float> batch = std::span(figures).first(read);
-    if (batch.empty()) continue;
-    if (first) {
-      summary.maximum = summary.minimum = batch.front();
-      first = false;
+    for (const float figure : std::span(figures).first(read)) {
+      if (first) {
+        summary.maximum = summary.minimum = figure;
+        first = false;
+      }
+      if (figure > summary.maximum) summary.maximum = figure;
+      if (figure < summary.minimum) summary.minimum = figure;
     }
-    take_extremes(batch, summary.maximum, summary.minimum);
   }
   log.close();
 }

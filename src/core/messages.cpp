@@ -39,7 +39,6 @@ constexpr std::array kCatalogue{
     Entry{message::kModule, "module "},
     Entry{message::kAtAddress, " at address "},
     Entry{message::kBreak, "*Break*"},
-    Entry{message::kRequiresVersion, "Requires DOS 2.10 or later"},
     Entry{message::kStartUpOutOfMemory, "Out of memory"},
     Entry{message::kRunTimeError, "run-time error "},
     Entry{message::kFloatingPointCode, "R6002"},

@@ -9,7 +9,7 @@ namespace tankora {
 
 // The message catalogue: every text the run-time support prints, under a 16-bit number.
 // Run-time error n is at 0x1000 + n; the fixed texts start at 0x8000, the start-up failures at
-// 0x9800.
+// 0x9801.
 namespace message {
 inline constexpr std::uint16_t kRedoFromStart = 0x8000;
 inline constexpr std::uint16_t kHitAnyKey = 0x8001;
@@ -17,7 +17,6 @@ inline constexpr std::uint16_t kIn = 0x8002;
 inline constexpr std::uint16_t kModule = 0x8003;
 inline constexpr std::uint16_t kAtAddress = 0x8004;
 inline constexpr std::uint16_t kBreak = 0x8005;
-inline constexpr std::uint16_t kRequiresVersion = 0x9800;
 inline constexpr std::uint16_t kStartUpOutOfMemory = 0x9801;
 inline constexpr std::uint16_t kRunTimeError = 0x9802;
 inline constexpr std::uint16_t kFloatingPointCode = 0x9803;

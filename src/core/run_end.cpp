@@ -12,7 +12,6 @@ const char* RunEnd::what() const noexcept {
     case EndKind::kDisplayClosed: return "tankora: the display was closed";
     case EndKind::kUnseenBreak:
       return "tankora: the run ended by a break while the screen was hidden";
-    case EndKind::kKeysRanOut: return "headless host: key wait with an empty key script";
   }
   return "tankora: the run ended";
 }

@@ -36,7 +36,6 @@ enum class EndKind : std::uint8_t {
   kDisplayClosed,  // the user closed the window or the terminal hung up
   kUnseenBreak,    // Ctrl-C while the screen could not be shown (a terminal too small for it):
                    // the run ends at once, with "*Break*" on standard error only
-  kKeysRanOut,     // the headless host's key script has no key left for a key wait
 };
 
 // The one type that ends a run: thrown from wherever the run ends, it unwinds to start-up, which
@@ -55,7 +54,6 @@ class RunEnd : public std::exception {
   }
   static RunEnd display_closed() { return RunEnd(EndKind::kDisplayClosed); }
   static RunEnd unseen_break() { return RunEnd(EndKind::kUnseenBreak); }
-  static RunEnd keys_ran_out() { return RunEnd(EndKind::kKeysRanOut); }
 
   EndKind kind() const { return kind_; }
   bool is_error() const { return kind_ == EndKind::kError; }

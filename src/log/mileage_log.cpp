@@ -17,6 +17,7 @@
 #include "log/file_layer.h"
 #include "log/log_byte_source.h"
 #include "log/open_file.h"
+#include "log/written_lines.h"
 #include "core/run_end.h"
 #include "core/number_text.h"
 
@@ -195,7 +196,7 @@ bool MileageLog::end_of_file() {
 }
 
 float MileageLog::read_figure_field(Open& open) {
-  const NumberReading number = read_number_value(open.bytes);
+  const NumberReading number = read_number(read_number_field(open.bytes).text());
   if (number.status == NumberStatus::kOverflow) RaiseError(ErrorCode::kOverflow);
   if (number.status == NumberStatus::kTypeMismatch) RaiseError(ErrorCode::kTypeMismatch);
   return number.value;
@@ -214,34 +215,18 @@ LogRecord MileageLog::read_record() {
   return record;
 }
 
-float MileageLog::read_figure() {
-  Open& open = reading();
-  try {
-    float figure = 0;
-    if (read_plain_record_figure(open.bytes, figure)) return figure;
-    figure = read_figure_field(open);
-    skip_text_field(open.bytes);
-    return figure;
-  } catch (...) {
-    close();
-    throw;
-  }
-}
-
 std::size_t MileageLog::read_figures(std::span<float> figures) {
   if (figures.empty()) return 0;
   Open& open = reading();
   try {
-    // A line cut by the end of the block is joined to the next block first, where its shape
-    // allows, and then read with the lines after it.
-    join_cut_plain_line(open.bytes);
-    if (const std::size_t read = read_buffered_plain_lines(open.bytes, figures)) return read;
+    join_cut_written_line(open.bytes);
+    if (const std::size_t read = read_written_lines(open.bytes, figures)) return read;
   } catch (...) {
     close();
     throw;
   }
-  figures[0] = read_figure();
-  return 1 + read_buffered_plain_lines(reading().bytes, figures.subspan(1));
+  figures[0] = read_record().figure;
+  return 1 + read_written_lines(reading().bytes, figures.subspan(1));
 }
 
 // Nothing was written through a read-only handle, so a failing close loses nothing.

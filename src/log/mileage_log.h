@@ -36,19 +36,15 @@ class MileageLog {
   bool end_of_file();
   // One number field and one text field; what is left of the line is where the next starts.
   LogRecord read_record();
-  // Reads one record exactly as read_record does, the same bytes with the same errors, and
-  // gives its figure alone: the results view's passes have no use for the dates, and a pass
-  // over a long log need not copy each one.
-  float read_figure();
-  // Reads records exactly as a loop of end-of-file test and read_figure would, and puts their
-  // figures into figures: the first as read_figure reads it, then further ones while the next
-  // lies whole in the buffer in the usual shape, line end included, and needs no read of the
-  // file. Returns how many (at least one for a non-empty span). The caller tests for the end
-  // of the file before each call, as before each read_figure; between the records read here
-  // that test would have given false and read nothing, and no error could have come, so a pass
-  // that handles the figures one by one sees what it saw with read_figure. A first record cut
-  // by the end of the block may have the next block read before its bytes are taken, where
-  // read_figure would certainly read it before ending the record or failing: the same read,
+  // Reads records exactly as a loop of end-of-file test and read_record would, and puts their
+  // figures into figures: the first as read_record reads it, then further ones while the next
+  // is a line as the appends write it, lying whole in the buffer (log/written_lines.h). Returns
+  // how many (at least one for a non-empty span). The caller tests for the end of the file
+  // before each call, as before each read_record; between the records read here that test
+  // would have given false and read nothing, and no error could have come, so a pass that
+  // handles the figures one by one sees what it saw with read_record. A first record cut by
+  // the end of the block may have the next block read before its bytes are taken, where
+  // read_record would certainly read it before ending the record or failing: the same read,
   // with the same error, before anything of the record is handled.
   std::size_t read_figures(std::span<float> figures);
   // Releases the file opened for reading; nothing happens when none is open.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "log/plain_number_field.h"
+#include "core/decimal_to_single.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,16 +17,17 @@ namespace tankora {
 // at most one point among them, a comma, a date of ten bytes between double quotes, each a
 // digit or one of "-./", CR LF, such as `27.77778,"12-21-1998"` CR LF. `line` is the line's
 // first byte and line_feed the offset of its LF; every byte up to the LF must be readable. Sets
-// figure to what the general readers give for the line and returns true; returns false, figure
-// left alone, for a line of any other shape, which the plain line reader or the field readers
-// then take.
+// figure to what the field readers give for the line and returns true; returns false, figure
+// left alone, for a line of any other shape, which the field readers then take.
 //
-// The number field is the bytes before the comma, all digits and one point at most, read as
-// read_plain_number_field reads them; the date bytes are among those find_plain_quoted_field
-// takes as they stand (20 hex or above, no double quote). With the line's end known, the
+// None of the line's bytes has a rule of its own in the field readers (NUL, LF inside a field,
+// a CR after LF, a blank after the number, 1A), so they collect the figure's bytes as the
+// number field and the date as the text field, and take the CR LF after the closing quote; at
+// most eight digits are all kept digits of the number reading. With the line's end known, the
 // figure's length is known, and with it the place of every other byte: the line is checked as
 // two 16-byte pieces against ranges looked up for that length, and the figure's digits are
-// combined by multiply-adds whose weights are looked up for its length and point.
+// combined by multiply-adds whose weights are looked up for its length and point. Without the
+// 16-byte instructions no line is taken here.
 inline bool read_own_line_figure(const std::uint8_t* line, std::size_t line_feed, float& figure);
 
 namespace own_line_detail {
@@ -199,14 +200,14 @@ inline __m128i significand_of(__m128i head, const FigureWeights& weights) {
   const double estimate = _mm_cvtsd_f64(_mm_cvtepi32_pd(significand)) * weights.scale;
   float value = 0;
   if (!short_decimal_detail::single_of_estimate(estimate, value)) [[unlikely]] {
-    const auto decimals = static_cast<std::ptrdiff_t>(weights.decimals);
+    // Eight digits never leave the singles' range, and a value this close to a halfway point
+    // is not 0.
     const auto exact = static_cast<std::uint32_t>(_mm_cvtsi128_si32(significand));
-    if (!plain_number_detail::plain_value(exact, decimals, false, value)) return false;
+    value = decimal_to_single_exact(exact, -static_cast<std::int64_t>(weights.decimals)).value;
   }
   figure = value;
   return true;
 #else
-  // Without the 16-byte compares the plain line reader takes every line.
   (void)line;
   (void)line_feed;
   (void)figure;

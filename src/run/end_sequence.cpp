@@ -1,6 +1,7 @@
 #include "run/end_sequence.h"
 
 #include <csignal>
+#include <exception>
 #include <cstring>
 #include <string>
 
@@ -68,7 +69,6 @@ int exit_status(const RunEnd& end) {
     case EndKind::kBreak:
     case EndKind::kUnseenBreak:
     case EndKind::kDisplayClosed: return kExitBreak;
-    case EndKind::kKeysRanOut: return kExitKeysRanOut;
   }
   return kExitError;
 }
@@ -127,7 +127,8 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
   const bool on_screen = state.surface.graphics_mode();
   const bool redirected = process.stdin_redirected() || process.stdout_redirected();
 
-  int status = exit_status(end);
+  const int status = exit_status(end);
+  std::exception_ptr interrupted;
 
   // Open files were closed by their owners' destructors while the end unwound.
   if (end.kind() == EndKind::kBreak || end.kind() == EndKind::kUnseenBreak) host.discard_keys();
@@ -141,10 +142,12 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
     host.present(state.surface);
     try {
       (void)host.next_key();
-    } catch (const RunEnd& during) {
-      // The display went away during the wait: nothing left to show. A key script that ran out
-      // here still says so in the status.
-      if (during.kind() == EndKind::kKeysRanOut) status = kExitKeysRanOut;
+    } catch (const RunEnd&) {
+      // The display went away during the wait: nothing left to show.
+    } catch (...) {
+      // Anything else the wait throws goes on once the display is given back and the report
+      // is on standard error, so that the end is whole whatever interrupted the wait.
+      interrupted = std::current_exception();
     }
     tty.carriage_return_line_feed();
   }
@@ -153,6 +156,7 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
   host.restore_display();
 
   process.write_stderr(stderr_text(end));
+  if (interrupted) std::rethrow_exception(interrupted);
   return status;
 }
 

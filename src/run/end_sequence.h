@@ -39,13 +39,10 @@ std::string cause_line(const OsCause& cause);
 inline constexpr ErrorLocation kStartUpLocation{0x1000, 0x0000};
 
 // The exit statuses: 0 for the normal end, 1 after an error report or a start-up failure, 130
-// after the break end (and a closed window), 255 when floating-point support is missing. A
-// headless run whose key script ran out ends with its own status, so that a test can tell it
-// from every real end.
+// after the break end (and a closed window), 255 when floating-point support is missing.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitBreak = 130;
 inline constexpr int kExitNoFloatingPoint = 255;
-inline constexpr int kExitKeysRanOut = 3;
 
 }  // namespace tankora

@@ -10,8 +10,8 @@ struct ScalePair {
   friend constexpr bool operator==(const ScalePair&, const ScalePair&) = default;
 };
 
-// 1280 x 1000, within 5 % of the original screen's 4:3: the size the window opens with where
-// the desktop has room, and the terminal picture's choice where its pixels hold it.
+// 1280 x 1000, within 5 % of the 4:3 display the bitmap was made for: the size the window
+// opens with where the desktop has room, and the terminal picture's choice where its pixels hold it.
 inline constexpr ScalePair kDefaultScale{2, 5};
 
 }  // namespace tankora

@@ -14,6 +14,7 @@
 #include "run/startup.h"
 #include "screen/surface.h"
 #include "support/golden.h"
+#include "support/headless_run.h"
 #include "support/surface_ascii.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -55,7 +56,7 @@ class ProgramTest : public ::testing::Test {
   void keys(std::initializer_list<const char*> tokens) { press_keys(host, tokens); }
   // Runs until the program waits for a key after the script; returns the screen then.
   Surface screen() {
-    EXPECT_EQ(run_program(host, host, main_routine), kExitKeysRanOut);
+    EXPECT_EQ(testing::run_headless(host, main_routine), testing::kKeysRanOut);
     EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
     return host.screen_when_keys_ran_out().value_or(Surface());
   }
@@ -140,7 +141,7 @@ TEST_F(ProgramTest, UnitChoiceRedrawsOnAnyOtherKeyIncludingCodeZero) {
     SCOPED_TRACE(other);
     ChangeCountingHost watched;
     press_keys(watched, {"text: ", other});
-    EXPECT_EQ(run_program(watched, watched, main_routine), kExitKeysRanOut);
+    EXPECT_EQ(testing::run_headless(watched, main_routine), testing::kKeysRanOut);
     ASSERT_EQ(watched.versions.size(), 3u) << "title, choice, choice again";
     EXPECT_GT(watched.versions[2], watched.versions[1]) << "the choice view was not drawn again";
     ASSERT_TRUE(watched.screen_when_keys_ran_out().has_value());
@@ -438,6 +439,57 @@ TEST_F(ProgramTest, FigureThatOverflowsInTheTrendPassStopsTheLineThere) {
   EXPECT_GT(count_set(s, {95, 30, 262, 150}), 0);
   EXPECT_EQ(count_set(s, {272, 30, 449, 150}), 0);
   EXPECT_EQ(dir.read(kLog), log + "30," + kToday);
+}
+
+// A figure whose pixel row wraps round 16 bits lands on the graph from far above it: in a log
+// of 720 records of 30, 32966.4 maps to row 100 of column 211 and 15000 right after it far above
+// the screen, so the line between them runs up column 211 to the top. Every pixel that
+// draw_line sets for the trend's segments, each drawn alone, is on the results view, but for
+// those of the lead-in segment, which the view clears again.
+TEST_F(ProgramTest, TrendPointsWhosePixelsWrapAreDrawnAsDrawLineDrawsThem) {
+  for (const int before : {241, 242}) {
+    SCOPED_TRACE(::testing::Message() << before << " records before the wrapping one");
+    testing::TempWorkingDir run_dir;
+    HeadlessHost run_host;
+    std::vector<float> figures(721, 30);
+    figures[static_cast<std::size_t>(before)] = 32966.4F;
+    figures[static_cast<std::size_t>(before) + 1] = 15000;
+    std::string log;
+    for (std::size_t i = 0; i < 720; ++i) {
+      log += (i == static_cast<std::size_t>(before) ? "32966.4"
+              : i == static_cast<std::size_t>(before) + 1 ? "15000" : "30");
+      log += ",\"01-01-2026\"\r\n";
+    }
+    run_dir.write(kLog, log);
+    press_keys(run_host, {"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+    EXPECT_EQ(testing::run_headless(run_host, main_routine), testing::kKeysRanOut);
+    const Surface s = run_host.screen_when_keys_ran_out().value_or(Surface());
+    expect_texts(s, {{23, 33, "Number of records  721"}});
+
+    // The trend's points as the view makes them, its segments drawn alone.
+    const float x_step = 360.0F / 721.0F;
+    Surface plain;
+    plain.set_up_display();
+    plain.set_world_window(-90, 168, 550, -32);
+    Surface lead_in = plain;
+    float x = x_step;
+    SinglePoint previous{x, 2 * figures[0]};
+    lead_in.draw_line(SinglePoint{0, 0}, previous);
+    for (std::size_t i = 1; i < figures.size(); ++i) {
+      x += x_step;
+      const SinglePoint point{x, 2 * figures[i]};
+      plain.draw_line(previous, point);
+      previous = point;
+    }
+    long missing = 0;
+    for (int py = 0; py < Surface::kHeight; ++py) {
+      for (int px = 0; px < Surface::kWidth; ++px) {
+        if (plain.pixel(px, py) && !lead_in.pixel(px, py) && !s.pixel(px, py)) ++missing;
+      }
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(whole(plain, {211, 0, 211, 100}));
+  }
 }
 
 TEST_F(ProgramTest, CtrlCAtTheMilesPromptIsTheBreakEnd) {

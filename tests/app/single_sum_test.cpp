@@ -1,5 +1,5 @@
-// The results view adds each record's figure in single arithmetic; that must give the number
-// store_single makes of the same sum formed with a 64-bit significand, overflow included.
+// The results view adds in singles with add_singles; that must give the number store_single
+// makes of the same sum formed with a 64-bit significand, "Overflow" included.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 
+#include "app/single_sum.h"
 #include "core/run_end.h"
 #include "core/single.h"
 #include "support/raised_error.h"
@@ -27,8 +28,8 @@ std::optional<std::uint32_t> stored_sum(float a, float b) {
 }
 
 std::optional<std::uint32_t> single_sum(float a, float b) {
-  const float sum = a + b;
-  if (!std::isfinite(sum)) return std::nullopt;
+  float sum = 0;
+  if (error_of([&] { sum = add_singles(a, b); })) return std::nullopt;
   return std::bit_cast<std::uint32_t>(sum);
 }
 

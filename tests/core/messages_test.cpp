@@ -50,7 +50,6 @@ TEST(MessageCatalogue, FixedTextsAndStartUpFailures) {
   EXPECT_EQ(message_text(0x8003), "module ");
   EXPECT_EQ(message_text(0x8004), " at address ");
   EXPECT_EQ(message_text(0x8005), "*Break*");
-  EXPECT_EQ(message_text(0x9800), "Requires DOS 2.10 or later");
   EXPECT_EQ(message_text(0x9801), "Out of memory");
   // The floating-point failure's three pieces, under the program's own numbers after 0x9801.
   EXPECT_EQ(message_text(message::kRunTimeError), "run-time error ");
@@ -60,7 +59,7 @@ TEST(MessageCatalogue, FixedTextsAndStartUpFailures) {
 
 TEST(MessageCatalogue, NumbersWithoutAnEntryAreUnprintable) {
   for (std::uint16_t number : {0x0000, 0x1000, 0x1001, 0x1004, 0x104D, 0x7FFF, 0x8006, 0x97FF,
-                               0x9805, 0xFFFF}) {
+                               0x9800, 0x9805, 0xFFFF}) {
     SCOPED_TRACE(number);
     EXPECT_EQ(message_text(number), "Unprintable error");
   }

@@ -53,7 +53,12 @@ cp "$TMUX_WORKDIR/mileage.dat" "$HOSTILE_DIR/expected.dat"
 flock "$TMUX_WORKDIR/mileage.dat" sleep 60 &
 holder=$!
 HOSTILE_ON_EXIT="kill $holder 2>/dev/null"
-sleep 0.2
+# The holder has the lock once an attempt that does not wait for it fails.
+for ((try = 0; try < 200; try++)); do
+  flock -n "$TMUX_WORKDIR/mileage.dat" true || break
+  sleep 0.05
+done
+! flock -n "$TMUX_WORKDIR/mileage.dat" true || fail "the other program never took the lock"
 started=$(date +%s)
 tmux_type_trip g 300 10
 wait_screen_has "Permission denied in module TANKORA  at address 1000:0050" 10

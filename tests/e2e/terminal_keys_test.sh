@@ -12,9 +12,9 @@ tmux_wait_text 5 32 "Tankora 4.4"
 # Ctrl-Z dismisses the title instead of stopping the program.
 tmux_keys C-z
 tmux_wait_text 8 29 "Choose fuel units"
-# Ctrl-S is an unrecognised key here; with flow control on, nothing after it would be shown.
+# Ctrl-S is an unrecognised key here; with flow control on, the terminal would take it and stop
+# the output, and nothing after it would be shown: the next view appearing is the sign.
 tmux_keys C-s
-sleep 0.2
 tmux_keys g
 tmux_wait_text 8 29 "Enter Mileage Variables"
 tmux_wait_text 12 25 "Miles done ? "

@@ -24,9 +24,9 @@ to_miles_prompt
 resize 60 20
 tmux_wait_text 1 1 "Please enlarge the terminal to 80 x 25, or press Ctrl-C to"
 tmux_expect_text 2 1 "stop."
+# The Ctrl-C follows the 2 in the same input, so the run's end shows that the program has read
+# both; what the 2 did, or did not do, is looked at after it.
 tmux_type "2"
-sleep 0.3
-tmux_expect_text 1 1 "Please enlarge the terminal"
 tmux_keys C-c
 tmux_wait_exit
 [[ "$TMUX_EXIT_STATUS" == 130 ]] ||

@@ -54,7 +54,7 @@ class ScriptHost : public HeadlessHost {
  public:
   explicit ScriptHost(const std::vector<ScriptedKey>& keys) : keys_(keys) {}
   HostKey next_key() override {
-    if (next_ >= keys_.size()) throw RunEnd::keys_ran_out();
+    if (next_ >= keys_.size()) throw KeysRanOut();
     return keys_[next_++].key;
   }
   bool key_waiting() override { return next_ < keys_.size() && keys_[next_].typed_ahead; }
@@ -294,9 +294,10 @@ class CheckedEditing {
 Outcome program_edit_line(RunState& state) {
   try {
     return {Ending::kEnter, edit_line(state.console)};
+  } catch (const KeysRanOut&) {
+    return {Ending::kKeysRanOut, {}};
   } catch (const RunEnd& end) {
     if (end.kind() == EndKind::kBreak) return {Ending::kBreak, {}};
-    if (end.kind() == EndKind::kKeysRanOut) return {Ending::kKeysRanOut, {}};
     throw;
   }
 }
@@ -305,8 +306,9 @@ void value_entry(RunState& state) {
   try {
     const float value = ValueEntry(state.console, "Miles done ");
     FUZZ_CHECK(std::isfinite(value), "value entry returned " + std::to_string(value));
+  } catch (const KeysRanOut&) {
   } catch (const RunEnd& end) {
-    if (end.kind() != EndKind::kBreak && end.kind() != EndKind::kKeysRanOut) throw;
+    if (end.kind() != EndKind::kBreak) throw;
   }
 }
 

@@ -1,10 +1,11 @@
 // Arbitrary bytes as mileage.dat, read the ways the results view reads it: a loop of the
 // end-of-file test and a read until the data ends or an error is raised, the read being read
-// record, read figure (the same record without its date) or the two in turn; and one read record
-// or read figure without a test. Every step must agree with a model of the reading rules that
-// holds the whole file and every field in memory and reads each number field with the number
-// model (model/number_model.h), not with the program's reader; the only errors are "Input past
-// end of file", "Overflow" and "Type mismatch". Each field's compact summary must also read, with
+// record or read figures (the fast batch of written lines, in batches of several sizes); and one
+// read record without a test. Every step must agree with a model of the reading rules that holds
+// the whole file and every field in memory and reads each number field with the number model
+// (model/number_model.h), not with the program's reader; the only errors are "Input past end of
+// file", "Overflow" and "Type mismatch". The batch passes must also give what the record pass
+// gives, figure for figure, with the same end. Each field's compact summary must also read, with
 // the program's reader, as the whole field does.
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "backends/headless/headless_host.h"
@@ -82,12 +84,8 @@ Step model_read_record(ModelLog& model) {
           model_text_value(*text, TextFieldValue::kMaxLength)};
 }
 
-// Which read a pass makes.
-enum class Read { kRecord, kFigure, kInTurn };
-
-Step real_read(MileageLog& log, bool whole_record) {
+Step real_read(MileageLog& log) {
   try {
-    if (!whole_record) return {false, ErrorCode::kDeviceIoError, log.read_figure(), {}};
     const LogRecord record = log.read_record();
     return {false, ErrorCode::kDeviceIoError, record.figure, record.date};
   } catch (const RunEnd& error) {
@@ -108,38 +106,92 @@ void check_step(const Step& got, const Step& want, const std::string& data, int 
   FUZZ_CHECK(same(got, want), detail());
 }
 
-// One pass: open, then the end-of-file test and a read until either ends it, then close.
-void loop_pass(MileageLog& log, const std::string& bytes, Read read) {
+// What a whole pass met, one step per record and the last one the error, if any.
+using Steps = std::vector<Step>;
+
+void check_end_test(MileageLog& log, ModelLog& model, const std::string& bytes, int index,
+                    bool& ended) {
+  const bool want_end = model.end_of_file();
+  const bool got_end = log.end_of_file();
+  FUZZ_CHECK(got_end == want_end, "end-of-file test at record " + std::to_string(index) +
+                                      " of " + printable(bytes.substr(0, 200)));
+  ended = got_end;
+  // Every record consumes at least one byte, so the loop ends.
+  FUZZ_CHECK(static_cast<std::size_t>(index) <= bytes.size(), "more records than bytes");
+}
+
+// One pass of read record: open, then the end-of-file test and a read until either ends it.
+Steps record_pass(MileageLog& log, const std::string& bytes) {
   ModelLog model(bytes);
+  Steps steps;
   log.open_for_reading();
   for (int index = 0;; ++index) {
-    const bool want_end = model.end_of_file();
-    const bool got_end = log.end_of_file();
-    FUZZ_CHECK(got_end == want_end, "end-of-file test at record " + std::to_string(index) +
-                                        " of " + printable(bytes.substr(0, 200)));
-    if (got_end) {
-      log.close();
-      return;
+    bool ended = false;
+    check_end_test(log, model, bytes, index, ended);
+    if (ended) break;
+    const Step got = real_read(log);
+    check_step(got, model_read_record(model), bytes, index);
+    steps.push_back(got);
+    if (got.raised) return steps;  // the read closed the log before raising
+  }
+  log.close();
+  return steps;
+}
+
+// One pass of read figures in batches of `size`: each figure as the model reads its record,
+// without the date, and the error, if any, where the model meets it.
+Steps batch_pass(MileageLog& log, const std::string& bytes, std::size_t size) {
+  ModelLog model(bytes);
+  Steps steps;
+  std::vector<float> figures(size);
+  log.open_for_reading();
+  for (int index = 0;;) {
+    bool ended = false;
+    check_end_test(log, model, bytes, index, ended);
+    if (ended) break;
+    std::size_t read = 0;
+    try {
+      read = log.read_figures(figures);
+    } catch (const RunEnd& error) {
+      Step want = model_read_record(model);
+      check_step(raised(error.code()), want, bytes, index);
+      steps.push_back(raised(error.code()));
+      return steps;
     }
-    // Every record consumes at least one byte, so the loop ends.
-    FUZZ_CHECK(static_cast<std::size_t>(index) <= bytes.size(), "more records than bytes");
-    const bool whole_record = read == Read::kRecord || (read == Read::kInTurn && index % 2 == 0);
-    Step want = model_read_record(model);
-    if (!whole_record) want.date.clear();
-    const Step got = real_read(log, whole_record);
-    check_step(got, want, bytes, index);
-    if (got.raised) return;  // the read closed the log before raising
+    FUZZ_CHECK(read >= 1 && read <= size, "a batch of " + std::to_string(read));
+    for (std::size_t i = 0; i < read; ++i, ++index) {
+      Step want = model_read_record(model);
+      want.date.clear();
+      const Step got{false, ErrorCode::kDeviceIoError, figures[i], {}};
+      check_step(got, want, bytes, index);
+      steps.push_back(got);
+    }
+  }
+  log.close();
+  return steps;
+}
+
+// The batch pass gives the record pass's figures and end.
+void check_same_passes(Steps records, const Steps& batches, const std::string& bytes,
+                       std::size_t size) {
+  for (Step& step : records) step.date.clear();
+  FUZZ_CHECK(records.size() == batches.size(),
+             "batches of " + std::to_string(size) + " met " + std::to_string(batches.size()) +
+                 " records, read record " + std::to_string(records.size()) + " in " +
+                 printable(bytes.substr(0, 200)));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    FUZZ_CHECK(same(records[i], batches[i]),
+               "record " + std::to_string(i) + ": read record " + describe(records[i]) +
+                   ", batches of " + std::to_string(size) + " " + describe(batches[i]));
   }
 }
 
 // The pass for the first record alone: one read without a test.
-void first_record_pass(MileageLog& log, const std::string& bytes, bool whole_record) {
+void first_record_pass(MileageLog& log, const std::string& bytes) {
   ModelLog model(bytes);
   log.open_for_reading();
-  Step want = model_read_record(model);
-  if (!whole_record) want.date.clear();
-  const Step got = real_read(log, whole_record);
-  check_step(got, want, bytes, 0);
+  const Step got = real_read(log);
+  check_step(got, model_read_record(model), bytes, 0);
   log.close();
 }
 
@@ -184,10 +236,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessHost host;
   MileageLog log(host);
 
-  loop_pass(log, bytes, Read::kRecord);
-  loop_pass(log, bytes, Read::kFigure);
-  loop_pass(log, bytes, Read::kInTurn);
-  first_record_pass(log, bytes, true);
-  first_record_pass(log, bytes, false);
+  const Steps records = record_pass(log, bytes);
+  for (const std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+    check_same_passes(records, batch_pass(log, bytes, size), bytes, size);
+  }
+  first_record_pass(log, bytes);
   return 0;
 }

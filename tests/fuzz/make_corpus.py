@@ -75,6 +75,11 @@ def log_reader():
         'long_fraction': b'.' + b'0' * 4500 + b'15,"x"\r\n',
         'open_quote': b'29.5,"' + b'y' * 600,
         'quote_first': b'"' + b'z' * 300,
+        # Lines as the appends write them across block boundaries, the batch reader's ground.
+        'written_lines': b''.join(b'%s,"12-21-1998"\r\n' % f for f in
+                                  [b'27.27273', b'31', b'29.5', b'.1234567', b'12345678'] * 12),
+        'written_and_typed': b''.join(b'%s,"12-21-1998"\r\n' % f for f in
+                                      [b'27.27273', b' 31', b'29.5', b'-2', b'1.2.3'] * 12),
     })
 
 

@@ -1,6 +1,8 @@
-// Figures read a batch at a time against one record per end-of-file test: the same figures in
-// the same order, the same reads of the file and the same end, whether the records lie whole in
-// the buffer or are cut by its blocks, and whether the pass ends normally or by an error.
+// Figures read a batch at a time, the fast way through lines as the appends write them, against
+// read_record's field readers one record per end-of-file test: the same figures in the same
+// order, the same reads of the file and the same end, whether the records lie whole in the
+// buffer or are cut by its blocks, whether the lines have the written shape or come near it, and
+// whether the pass ends normally or by an error.
 
 #include <gtest/gtest.h>
 
@@ -38,7 +40,7 @@ struct Pass {
   std::size_t calls = 0;
 };
 
-// A whole pass, batch 0 meaning read_figure one record at a time. `stop_after` figures end the
+// A whole pass, batch 0 meaning read_record one record at a time. `stop_after` figures end the
 // pass by an error of the caller's own, as an overflowing sum ends the first pass.
 Pass read_pass(FaultFileLayer& files, std::size_t batch, std::size_t stop_after = SIZE_MAX) {
   HeadlessHost host;
@@ -50,7 +52,7 @@ Pass read_pass(FaultFileLayer& files, std::size_t batch, std::size_t stop_after 
     while (!log.end_of_file()) {
       const std::size_t read = batch == 0 ? 1 : log.read_figures(figures);
       ++pass.calls;
-      if (batch == 0) figures[0] = log.read_figure();
+      if (batch == 0) figures[0] = log.read_record().figure;
       EXPECT_GE(read, 1u);
       for (std::size_t i = 0; i < read; ++i) {
         if (pass.figures.size() == stop_after) RaiseError(ErrorCode::kOverflow);
@@ -106,6 +108,59 @@ TEST(MileageBatchReadTest, RandomLogsReadAlikeByBatchesAndOneByOne) {
     SCOPED_TRACE(bytes);
     expect_same_passes(bytes);
   }
+}
+
+// Lines of the written shape and lines one byte away from it, alone and after enough written
+// lines that they cross a block boundary somewhere: figures of every length, points at every
+// place, values whose single lies next to a halfway point, and the bytes that have rules of
+// their own in the field readers.
+TEST(MileageBatchReadTest, LinesAtTheEdgesOfTheWrittenShapeReadAlike) {
+  const std::string lines[] = {
+      "29.5,\"12-21-1998\"\r\n",     "0,\"12-21-1998\"\r\n",       "00000000,\"12-21-1998\"\r\n",
+      ".,\"12-21-1998\"\r\n",        "1.,\"12-21-1998\"\r\n",      ".1234567,\"12-21-1998\"\r\n",
+      "12345678,\"12-21-1998\"\r\n", "99999999,\"12-21-1998\"\r\n", "123456789,\"12-21-1998\"\r\n",
+      "1.2.3,\"12-21-1998\"\r\n",    "16777217,\"12-21-1998\"\r\n", "33554435,\"12-21-1998\"\r\n",
+      "2.000000119,\"1-1-1\"\r\n",     ".00000001,\"12-21-1998\"\r\n", "25.32813,\"12/21.1998\"\r\n",
+      "29.5,\"12-21-1998\" \r\n",     "29.5 ,\"12-21-1998\"\r\n",    " 29.5,\"12-21-1998\"\r\n",
+      "-29.5,\"12-21-1998\"\r\n",     "+29.5,\"12-21-1998\"\r\n",    "29.5,\"12-21-1998\"\n",
+      "29.5,\"12-21-199\"\r\n",       "29.5,\"12-21-19988\"\r\n",    "29.5,\"12-21-1998\"\r\r\n",
+      "29.5,\"12-21:1998\"\r\n",      "29.5,\"12-21,1998\"\r\n",     "29.5,\"12-21\"1998\"\r\n",
+      "2\0009.5,\"12-21\000-1998\"\r\n"s, "29.5,\"12-2\n-1998\"\r\n", "29\n.5,\"12-21-1998\"\r\n",
+      "1e5,\"12-21-1998\"\r\n",       "12%,\"12-21-1998\"\r\n",     "&H1F,\"12-21-1998\"\r\n",
+      "1e400,\"12-21-1998\"\r\n",     "29.5,\"12-21-1998\"\r\n\r\n", "29.5,\"12-21-1998\"\r\n   ",
+      "5,\"12-2\x1a-1998\"\r\n",     "29.5,\"12-21-1998\"\r\n\x1a", "27,\"x\",5\r\n",
+      "29.5,\"unclosed\r\n",          ",\"12-21-1998\"\r\n",         "29.5,12-21-1998\r\n",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(::testing::PrintToString(line));
+    expect_same_passes(line);
+    std::string bytes;
+    for (int i = 0; i < 30; ++i) {
+      bytes += "27.27273,\"12-21-1998\"\r\n";
+      if (i % 6 == 0) expect_same_passes(bytes + line + "30,\"03-05-2001\"\r\n");
+    }
+  }
+}
+
+// Every figure of up to four digits with a point at any place, or none, as the appends would
+// write them: each must read as the field readers read it.
+TEST(MileageBatchReadTest, ShortFiguresReadAsTheFieldReadersReadThem) {
+  std::string bytes;
+  for (int value = 0; value < 10000; ++value) {
+    const std::string digits = std::to_string(value);
+    for (std::size_t point = 0; point <= digits.size(); ++point) {
+      std::string figure = digits;
+      if (point < digits.size()) figure.insert(point, ".");
+      bytes += figure + ",\"12-21-1998\"\r\n";
+    }
+  }
+  TempWorkingDir dir;
+  dir.write("mileage.dat", bytes);
+  FaultFileLayer one_by_one_files;
+  FaultFileLayer batch_files;
+  const Pass batched = read_pass(batch_files, 64);
+  EXPECT_EQ(batched, read_pass(one_by_one_files, 0));
+  EXPECT_EQ(batched.ending, "end");
 }
 
 TEST(MileageBatchReadTest, EndsAndFaultsComeAtTheSameRecord) {

@@ -8,6 +8,7 @@
 #include "backends/headless/headless_host.h"
 #include "run/run_state.h"
 #include "run/startup.h"
+#include "support/headless_run.h"
 #include "support/screen_text.h"
 
 namespace tankora {
@@ -33,7 +34,7 @@ constexpr const char* kHitAnyKey = "Hit any key to return to system";
 
 // Runs the routine until the end sequence waits for its key, and returns the screen then.
 Surface screen_at_final_key_wait(HeadlessHost& host, MainRoutine routine) {
-  EXPECT_EQ(run_program(host, host, routine), kExitKeysRanOut);
+  EXPECT_EQ(testing::run_headless(host, routine), testing::kKeysRanOut);
   EXPECT_TRUE(host.screen_when_keys_ran_out().has_value());
   return host.screen_when_keys_ran_out().value_or(Surface());
 }
@@ -70,6 +71,15 @@ TEST(ErrorReport, KeysTypedBeforeThePromptDoNotCount) {
   EXPECT_EQ(run_program(host, host, overflow_after_text), kExitError);
   EXPECT_EQ(host.keys_discarded(), 2);
   EXPECT_EQ(host.keys_served(), 1);
+  EXPECT_TRUE(host.display_restored());
+  EXPECT_EQ(host.stderr_text(), std::string(kOverflowReport) + "\n");
+}
+
+// Whatever interrupts the report's key wait (here the test host's empty key script) goes on
+// only once the display is given back and the report is on standard error.
+TEST(ErrorReport, AnInterruptedKeyWaitStillEndsTheRunWhole) {
+  HeadlessHost host;
+  EXPECT_THROW(run_program(host, host, overflow_after_text), KeysRanOut);
   EXPECT_TRUE(host.display_restored());
   EXPECT_EQ(host.stderr_text(), std::string(kOverflowReport) + "\n");
 }
@@ -159,7 +169,6 @@ TEST(EndStatus, EveryRoadEndsWithItsStatusAndTheDisplayGivenBack) {
       {"error", [](RunState& m) { set_up(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
       {"break", [](RunState& m) { set_up(m); BreakEnd(); }, kExitBreak},
       {"window closed", [](RunState& m) { set_up(m); throw RunEnd::display_closed(); }, kExitBreak},
-      {"keys ran out", [](RunState& m) { set_up(m); throw RunEnd::keys_ran_out(); }, kExitKeysRanOut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

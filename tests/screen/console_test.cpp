@@ -12,6 +12,7 @@
 #include "screen/font.h"
 #include "screen/surface.h"
 #include "support/golden.h"
+#include "support/keys_ran_out.h"
 #include "support/screen_text.h"
 #include "support/surface_ascii.h"
 #include "support/raised_error.h"
@@ -432,7 +433,7 @@ TEST_F(ConsoleTest, KeyWaitDropsKeysWithoutACode) {
 
 TEST_F(ConsoleTest, KeyWaitDoesNotReturnOnADroppedKeyAlone) {
   host.press(NamedKey::kEnter, kWithAlt);
-  EXPECT_EQ(testing::end_of([&] { console.key_wait(); }), EndKind::kKeysRanOut);
+  EXPECT_TRUE(testing::keys_ran_out([&] { console.key_wait(); }));
 }
 
 TEST_F(ConsoleTest, CtrlCAndCtrlBreakAreOrdinaryKeysInTheKeyWait) {

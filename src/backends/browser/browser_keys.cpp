@@ -37,7 +37,8 @@ std::optional<NamedKey> named_of(std::string_view name) {
   return std::nullopt;
 }
 
-// Lone modifier and lock keys are not keys of their own, as on the original keyboard.
+// Lone modifier and lock keys are not keys of their own: the program only sees the keys they
+// change.
 bool is_modifier_or_lock(std::string_view name) {
   return name == "Shift" || name == "Control" || name == "AltGraph" || name == "Meta" ||
          name == "OS" || name == "Super" || name == "Hyper" || name == "Fn" || name == "FnLock" ||
@@ -130,7 +131,7 @@ bool BrowserKeyDecoder::key_down(const DomKeyEvent& event, std::vector<HostKey>&
       out.push_back(HostKey::key(NamedKey::kOther, held));
       return true;
     }
-    // Ctrl+Enter is a line feed and Ctrl+Backspace a delete character on the original keyboard.
+    // Ctrl+Enter is a line feed (code 10) and Ctrl+Backspace a delete character (code 127).
     if (event.ctrl && *named == NamedKey::kEnter) {
       out.push_back(HostKey::character(10, held));
     } else if (event.ctrl && *named == NamedKey::kBackspace) {

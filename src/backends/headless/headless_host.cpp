@@ -44,7 +44,7 @@ HostKey HeadlessHost::next_key() {
   if (keys_.empty()) {
     if (later_keys_.empty()) {
       if (last_presented_ != nullptr) final_screen_ = *last_presented_;
-      throw RunEnd::keys_ran_out();
+      throw KeysRanOut();
     }
     // The user types the next key only now, while the program waits.
     keys_.push_back(later_keys_.front());

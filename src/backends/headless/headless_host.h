@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,9 +15,19 @@
 
 namespace tankora {
 
+// Thrown by the headless host's key wait when its script has no key left: not a way for a run
+// to end, so it is no RunEnd; it passes through the program to the test that ran it, which
+// looks at the screen as it was when the wait began.
+class KeysRanOut : public std::exception {
+ public:
+  const char* what() const noexcept override {
+    return "headless host: key wait with an empty key script";
+  }
+};
+
 // The in-memory host and process of the tests: keys from a script, presents counted, bells
 // counted, a fixed date, standard input and output as the test sets them, standard error kept.
-// A key wait with an empty script ends the run (RunEnd::keys_ran_out) instead of blocking.
+// A key wait with an empty script throws KeysRanOut instead of blocking.
 class HeadlessHost : public Host, public Process {
  public:
   HeadlessHost() = default;

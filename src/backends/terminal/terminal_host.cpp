@@ -28,9 +28,6 @@ constexpr int kForegroundCheckMilliseconds = 200;
 // The most a resize waits for the terminal's new pixel sizes.
 constexpr std::chrono::milliseconds kRelearnBudget{100};
 
-constexpr std::string_view kNotice =
-    "Please enlarge the terminal to 80 x 25, or press Ctrl-C to stop.";
-
 // Ctrl-C, and Ctrl-Break where the terminal reports it: the keys that stop a run whose screen
 // cannot be shown.
 bool stops_hidden_run(const HostKey& key) {
@@ -74,10 +71,9 @@ TerminalHost::TerminalHost(int tty_fd, TerminalDisplay display, TerminalControls
       controls_(std::move(controls)),
       modes_(TtyModes::capture(tty_fd, controls_.enter, controls_.leave)),
       decoder_(code_of),
-      matcher_(glyph, unicode_of,
-               controls_.lines == LineSet::kUnicode ? dot_style_for_terminal() : DotStyle::kQuadrants,
-               controls_.lines == LineSet::kUnicode ? GlyphCodes::kAll : GlyphCodes::kAsciiOnly),
-      writer_(controls_),
+      presenter_(controls_,
+                 controls_.lines == LineSet::kUnicode ? dot_style_for_terminal() : DotStyle::kQuadrants,
+                 controls_.lines == LineSet::kUnicode ? GlyphCodes::kAll : GlyphCodes::kAsciiOnly),
       display_(display) {}
 
 TerminalHost::~TerminalHost() {
@@ -91,8 +87,7 @@ bool TerminalHost::open_display() {
   display_open_ = true;
   probe();
   update_size();
-  writer_.forget_screen();
-  notice_shown_ = false;
+  presenter_.forget_screen();
   redraw_pending_ = true;
   return true;
 }
@@ -100,57 +95,14 @@ bool TerminalHost::open_display() {
 void TerminalHost::present(const Surface& surface) {
   if (!display_open_) return;
   serve_redraw_requests();
-  if (presented_ && surface.version() == presented_version_ && !redraw_pending_) return;
-  picture_bits_ = bits_of(surface);
-  frame_ = matcher_.frame_of(surface);
-  presented_version_ = surface.version();
-  presented_ = true;
+  if (!presenter_.take(surface) && !redraw_pending_) return;
   show();
 }
 
 void TerminalHost::show() {
   const bool redraw = redraw_pending_;
   redraw_pending_ = false;
-  if (picture_) {
-    if (redraw) picture_->forget_screen();
-    const std::string bytes = picture_->write(picture_bits_);
-    if (!bytes.empty()) write_to_terminal(bytes);
-    picture_shown_ = true;
-    return;
-  }
-  if (picture_shown_) {
-    // The picture gave way to cells or the notice: images must not stay under the text.
-    picture_shown_ = false;
-    if (protocol_) write_to_terminal(PictureWriter(*protocol_, {}, {}).remove());
-  }
-  if (too_small()) {
-    if (notice_shown_ && !redraw) return;  // keys are held; the notice stays as it is
-    // Broken into lines as wide as the terminal, at blanks where a word fits, so that even a
-    // very narrow one shows all of it.
-    std::string notice = controls_.clear;
-    const auto width = static_cast<std::size_t>(columns_);
-    std::string_view rest = kNotice;
-    for (int line = 1; !rest.empty() && line <= rows_; ++line) {
-      std::size_t take = std::min(width, rest.size());
-      if (take < rest.size()) {
-        const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
-        if (blank != std::string_view::npos && blank > 0) take = blank;
-      }
-      notice += controls_.move(line - 1, 0);
-      notice += rest.substr(0, take);
-      rest.remove_prefix(take);
-      if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-    write_to_terminal(notice);
-    notice_shown_ = true;
-    writer_.forget_screen();
-    return;
-  }
-  if (notice_shown_) {
-    notice_shown_ = false;
-    writer_.forget_screen();
-  }
-  const std::string bytes = writer_.write(frame_);
+  const std::string bytes = presenter_.show(redraw);
   if (!bytes.empty()) write_to_terminal(bytes);
 }
 
@@ -162,19 +114,18 @@ void TerminalHost::write_to_terminal(std::string_view bytes) {
   write_fully(fd_, bytes);
 }
 
-void TerminalHost::update_size() {
+TerminalRoom TerminalHost::measure_room() const {
   winsize size{};
-  pixels_ = {};
   if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns_ = size.ws_col;
-    rows_ = size.ws_row;
-    pixels_ = PixelSize{size.ws_xpixel, size.ws_ypixel};
-  } else {
-    // A terminal that does not tell its size is taken to be the classic one.
-    columns_ = kNeededColumns;
-    rows_ = kNeededRows;
+    return TerminalRoom{size.ws_col, size.ws_row, PixelSize{size.ws_xpixel, size.ws_ypixel}};
   }
-  choose_mode();
+  // A terminal that does not tell its size is taken to be the classic one.
+  return TerminalRoom{};
+}
+
+void TerminalHost::update_size() {
+  room_ = measure_room();
+  presenter_.fit(room_, abilities_);
 }
 
 void TerminalHost::probe() {
@@ -189,25 +140,9 @@ void TerminalHost::probe() {
   const TerminalReplies& r = result.replies;
   // Symbols one column wide each can be written in runs; otherwise every cell after one is
   // placed by a cursor move of its own.
-  writer_.set_symbols_narrow(r.cursor && r.cursor->width == kProbeColumnAfterSymbols);
-  if (!pictures) return;
-  if (r.kitty_graphics) protocol_ = PictureProtocol::kKitty;
-  else if (r.sixel) protocol_ = PictureProtocol::kSixel;
-  sixel_limit_ = r.sixel_limit;
-  told_pixel_sizes_ = r.cell.has_value() || r.text_area.has_value();
-  learn_cell_size(r);
-}
-
-void TerminalHost::learn_cell_size(const TerminalReplies& r) {
-  if (r.cell) {
-    cell_size_ = r.cell;
-    return;
-  }
-  if (!r.text_area) return;
-  winsize size{};
-  if (::ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    cell_size_ = PixelSize{r.text_area->width / size.ws_col, r.text_area->height / size.ws_row};
-  }
+  presenter_.set_symbols_narrow(r.cursor && r.cursor->width == kProbeColumnAfterSymbols);
+  const TerminalRoom room = measure_room();
+  abilities_.learn(r, pictures, room.columns, room.rows);
 }
 
 bool TerminalHost::absorb_answers() {
@@ -216,13 +151,12 @@ bool TerminalHost::absorb_answers() {
   TerminalReplies r;
   take_replies(answers, r);
   if (r.device_attributes) fence_seen_ = true;
-  const std::optional<PixelSize> before = cell_size_;
-  learn_cell_size(r);
-  return cell_size_ != before;
+  const TerminalRoom room = measure_room();
+  return abilities_.learn_cell_size(r, room.columns, room.rows);
 }
 
 void TerminalHost::relearn_pixel_sizes() {
-  if (!told_pixel_sizes_ || !protocol_ || !terminal_session_shown()) return;
+  if (!abilities_.told_pixel_sizes || !abilities_.protocol || !terminal_session_shown()) return;
   using Clock = std::chrono::steady_clock;
   fence_seen_ = false;
   write_to_terminal("\x1b[14t\x1b[16t\x1b[c");
@@ -240,28 +174,11 @@ void TerminalHost::relearn_pixel_sizes() {
   }
 }
 
-void TerminalHost::choose_mode() {
-  const bool had_picture = picture_.has_value();
-  picture_.reset();
-  if (!protocol_) return;
-  // The cell size the terminal told, else what the pixel size of the window size gives.
-  std::optional<PixelSize> cell = cell_size_;
-  if (pixels_.width > 0 && pixels_.height > 0) {
-    cell = PixelSize{pixels_.width / columns_, pixels_.height / rows_};
-  }
-  if (!cell || cell->width <= 0 || cell->height <= 0) return;
-  const PictureRoom room{*cell, columns_, rows_, sixel_limit_};
-  if (std::optional<PicturePlace> place = picture_place_for(*protocol_, room)) {
-    picture_.emplace(*protocol_, *place, *cell);
-  }
-  if (had_picture != picture_.has_value()) writer_.forget_screen();
-}
-
 void TerminalHost::serve_redraw_requests() {
   if (!take_redraw_request()) return;
   relearn_pixel_sizes();
   update_size();
-  writer_.forget_screen();
+  presenter_.forget_screen();
   redraw_pending_ = true;
 }
 
@@ -300,7 +217,7 @@ bool TerminalHost::read_available() {
   // An answer that came after the wait for it still counts.
   if (absorb_answers() && display_open_) {
     update_size();
-    writer_.forget_screen();
+    presenter_.forget_screen();
     redraw_pending_ = true;
   }
   return true;
@@ -316,7 +233,7 @@ void TerminalHost::hold_decoded_keys() {
 HostKey TerminalHost::next_key() {
   for (;;) {
     serve_redraw_requests();
-    if (redraw_pending_ && display_open_ && presented_) show();
+    if (redraw_pending_ && display_open_ && presenter_.has_frame()) show();
     // While the notice stands in for the screen, keys wait for the screen to come back rather
     // than act on screens the user cannot see; only Ctrl-C acts, and ends the run.
     if (holding_keys()) {

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "platform/host.h"
-#include "backends/terminal/cells/cell_frame.h"
-#include "backends/terminal/cells/cell_matcher.h"
-#include "backends/terminal/cells/frame_writer.h"
 #include "backends/terminal/input/key_decoder.h"
-#include "backends/terminal/picture/picture_writer.h"
 #include "backends/terminal/session/terminal_controls.h"
 #include "backends/terminal/session/terminal_display.h"
 #include "backends/terminal/session/terminal_replies.h"
 #include "backends/terminal/session/tty_modes.h"
+#include "backends/terminal/terminal_abilities.h"
+#include "backends/terminal/terminal_presenter.h"
 
 namespace tankora {
 
@@ -33,10 +31,6 @@ struct TerminalAttempt {
 // come from the terminfo database for TERM, its symbols from the locale's character set. No host
 // when the process has no controlling terminal, or one that cannot show the screen.
 TerminalAttempt make_terminal_host(TerminalDisplay display = TerminalDisplay::kPictureWhereItCan);
-
-// Terminals of at least this size show the picture; smaller ones a notice asking for more room.
-inline constexpr int kNeededColumns = kFrameColumns;
-inline constexpr int kNeededRows = kFrameRows;
 
 class TerminalHost final : public Host {
  public:
@@ -59,7 +53,7 @@ class TerminalHost final : public Host {
   void restore_display() override;
 
   // Whether the terminal shows the bitmap itself now (for tests and the start-up's choice).
-  bool showing_picture() const { return picture_.has_value() && !too_small(); }
+  bool showing_picture() const { return presenter_.showing_picture(); }
 
  private:
   enum class Input : std::uint8_t { kBytes, kTimeout, kWoken, kGone };
@@ -70,7 +64,6 @@ class TerminalHost final : public Host {
   bool read_bytes();
   // The same, and takes in the answers among the bytes.
   bool read_available();
-  void learn_cell_size(const TerminalReplies& replies);
   void serve_redraw_requests();
   void update_size();
   // Learns what the terminal can show, once, right after the session has begun.
@@ -81,17 +74,14 @@ class TerminalHost final : public Host {
   // Takes the answers the key decoder kept apart; true when the pixel sizes changed. Notes the
   // device attributes answer, the fence of a round of queries.
   bool absorb_answers();
-  // Chooses picture mode or cells for the terminal's present size.
-  void choose_mode();
-  bool too_small() const {
-    return !picture_ && (columns_ < kNeededColumns || rows_ < kNeededRows);
-  }
   // Keys are held while the terminal is too small for the screen.
-  bool holding_keys() const { return display_open_ && too_small(); }
+  bool holding_keys() const { return display_open_ && presenter_.too_small(); }
   // Moves decoded keys to the held ones; Ctrl-C among them ends the run (RunEnd::unseen_break).
   void hold_decoded_keys();
   // Brings the terminal to the last presented frame, or to the notice when it is too small.
   void show();
+  // Learns the terminal's size in cells and pixels and fits the presenter to it.
+  TerminalRoom measure_room() const;
   void write_to_terminal(std::string_view bytes);
 
   int fd_;
@@ -99,27 +89,14 @@ class TerminalHost final : public Host {
   std::optional<TtyModes> modes_;
   KeyDecoder decoder_;
   std::deque<HostKey> held_;  // typed while the notice was up, delivered once the screen is back
-  CellMatcher matcher_;
-  FrameWriter writer_;
-  CellFrame frame_{};
+  TerminalPresenter presenter_;
   TerminalDisplay display_;
-  std::optional<PictureProtocol> protocol_;
-  std::optional<PixelSize> cell_size_;
-  bool told_pixel_sizes_ = false;  // the terminal answered XTWINOPS 14 or 16 at start-up
+  TerminalAbilities abilities_;
+  TerminalRoom room_{};
   bool fence_seen_ = false;
-  std::optional<PixelSize> sixel_limit_;
-  std::optional<PictureWriter> picture_;
-  PictureBits picture_bits_{};
   bool probed_ = false;
-  bool picture_shown_ = false;
-  PixelSize pixels_{};
-  std::uint64_t presented_version_ = 0;
-  bool presented_ = false;
   bool display_open_ = false;
   bool redraw_pending_ = false;
-  bool notice_shown_ = false;
-  int rows_ = 0;
-  int columns_ = 0;
 };
 
 }  // namespace tankora

@@ -1,7 +1,9 @@
 #include "backends/terminal/cells/halftone.h"
 
+#include <cstddef>
 #include <cstdint>
 
+#include "screen/fill_tile.h"
 #include "screen/surface.h"
 
 namespace tankora {
@@ -82,9 +84,9 @@ Plane masked(const Plane& p, const Plane& away) {
   return out;
 }
 
-// The fill tile's pixels on row y: bytes AA AA 55 55 by y mod 4, anchored to the screen.
+// The fill tile's pixels on row y, anchored to the screen: its byte for y mod 4 in every byte.
 Row tile_row(int y) {
-  const std::uint64_t byte = (y % 4) < 2 ? 0xAA : 0x55;
+  const std::uint64_t byte = kFillTile[static_cast<std::size_t>(y) % kFillTile.size()];
   Row r{};
   for (auto& w : r) w = byte * 0x0101010101010101ull;
   return r;
