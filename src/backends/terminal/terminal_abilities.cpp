@@ -16,7 +16,8 @@ bool TerminalAbilities::learn_cell_size(const TerminalReplies& r, int columns, i
   if (r.cell) {
     cell_size = r.cell;
   } else if (r.text_area && columns > 0 && rows > 0) {
-    cell_size = PixelSize{r.text_area->width / columns, r.text_area->height / rows};
+    const PixelSize cell{r.text_area->width / columns, r.text_area->height / rows};
+    if (plausible_cell(cell)) cell_size = cell;
   }
   return cell_size != before;
 }

@@ -119,6 +119,7 @@ struct ProbeRoad {
   std::string answer;
   TerminalDisplay display;
   bool picture;
+  PixelSize pixels{};  // what the window size tells of the 80 x 25 cells' pixels
 };
 
 TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
@@ -134,11 +135,22 @@ TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
       // 80 x 25 cells of 6 x 12 pixels cannot hold 640 x 200.
       {"sixel, too small a picture", "\x1b[6;12;6t\x1b[?62;4c",
        TerminalDisplay::kPictureWhereItCan, false},
+      // Sizes beyond sense are unknown, never overflowing arithmetic: with no other cell size,
+      // cells; with a plausible one beside them, that one.
+      {"a cell of 30,000,000 pixels", "\x1b[6;30000000;30000000t\x1b[?62;4c",
+       TerminalDisplay::kPictureWhereItCan, false},
+      {"a text area of 30,000,000 pixels", "\x1b[4;30000000;30000000t\x1b[?62;4c",
+       TerminalDisplay::kPictureWhereItCan, false},
+      {"a window of 65,535 pixels", "\x1b[?62;4c", TerminalDisplay::kPictureWhereItCan, false,
+       PixelSize{65535, 65535}},
+      {"a window of 65,535 pixels beside a told cell", "\x1b[6;16;8t\x1b[?62;4c",
+       TerminalDisplay::kPictureWhereItCan, true, PixelSize{65535, 65535}},
   };
   for (const ProbeRoad& road : roads) {
     SCOPED_TRACE(road.name);
     PseudoTerminal pty;
     if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    pty.resize(80, 25, road.pixels.width, road.pixels.height);
     TerminalHost host(pty.take_terminal(), road.display);
     AnsweringTerminal terminal(pty, road.answer);
     const auto start = std::chrono::steady_clock::now();
