@@ -11,6 +11,12 @@
       one flat colour, black or white, and all around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
       with the first faults on standard error, when the screenshot is not such a picture.
 
+  window_reduce_screenshot.py cells SHOT WIDTH HEIGHT OUT.ppm
+      For a terminal whose window holds more than its cells (tool bars, a frame): finds the
+      WIDTH x HEIGHT rectangle of the screenshot (xwd or PPM) whose edges are all black, as the
+      program paints every cell, the lowest and leftmost such, and writes it as a binary PPM.
+      Exit status 1 when there is none.
+
   window_reduce_screenshot.py compare GOT.pbm WANT.pbm
       Exit status 0 when both pictures are equal bit for bit; otherwise 1 and a description of
       where they differ, with the differing region drawn in text.
@@ -163,6 +169,32 @@ def reduce_pixels(width, height, pixels, sx, sy, at=None):
     return bytes(bits), []
 
 
+def find_cells(shot, cell_width, cell_height, out):
+    width, height, pixels = read_shot(shot)
+    black = b"\0\0\0"
+
+    def black_row(y, x0):
+        return pixels[3 * (y * width + x0):3 * (y * width + x0 + cell_width)] == black * cell_width
+
+    def black_column(x, y0):
+        return all(pixels[3 * (y * width + x):3 * (y * width + x) + 3] == black
+                   for y in range(y0, y0 + cell_height))
+
+    for y0 in range(height - cell_height, -1, -1):
+        for x0 in range(0, width - cell_width + 1):
+            if (black_row(y0 + cell_height - 1, x0) and black_row(y0, x0) and
+                    black_column(x0, y0) and black_column(x0 + cell_width - 1, y0)):
+                _, _, area = crop(width, height, pixels[3 * y0 * width:], (width, cell_height))
+                rows = b"".join(area[3 * (y * width + x0):3 * (y * width + x0 + cell_width)]
+                                for y in range(cell_height))
+                with open(out, "wb") as f:
+                    f.write(b"P6\n%d %d\n255\n" % (cell_width, cell_height) + rows)
+                return 0
+    print(f"no {cell_width} x {cell_height} rectangle with black edges in the {width} x {height} shot",
+          file=sys.stderr)
+    return 1
+
+
 def write_pbm(path, bits):
     with open(path, "wb") as f:
         f.write(b"P4\n640 200\n" + bits)
@@ -231,6 +263,8 @@ def main(argv):
         at = (int(argv[6]), int(argv[7])) if len(argv) >= 8 else None
         area = (int(argv[8]), int(argv[9])) if len(argv) == 10 else None
         return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at, area)
+    if len(argv) == 6 and argv[1] == "cells":
+        return find_cells(argv[2], int(argv[3]), int(argv[4]), argv[5])
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     print(__doc__, file=sys.stderr)

@@ -4,8 +4,13 @@ namespace tankora {
 
 void TerminalAbilities::learn(const TerminalReplies& r, bool pictures, int columns, int rows) {
   if (!pictures) return;
-  if (r.kitty_graphics) protocol = PictureProtocol::kKitty;
-  else if (r.sixel) protocol = PictureProtocol::kSixel;
+  // Kitty graphics before sixel; a terminal that takes images but edits no frames gets each
+  // change as the whole image.
+  if (r.kitty_graphics) {
+    protocol = r.kitty_frames ? PictureProtocol::kKitty : PictureProtocol::kKittyWholeImages;
+  } else if (r.sixel) {
+    protocol = PictureProtocol::kSixel;
+  }
   sixel_limit = r.sixel_limit;
   told_pixel_sizes = r.cell.has_value() || r.text_area.has_value();
   learn_cell_size(r, columns, rows);

@@ -59,27 +59,32 @@ std::string PictureWriter::write(const PictureBits& next) {
     std::string out = "\x1b[0m";
     out += kBlackBackground;
     out += "\x1b[2J\x1b[m";
-    if (protocol_ == PictureProtocol::kKitty) {
-      out += kitty_delete_image(kPictureImageId);
-      append_move(out, place_.row, place_.column);
-      out += kitty_full_image(next, f, kPictureImageId, place_.offset_x, place_.offset_y);
-    } else {
+    if (protocol_ == PictureProtocol::kSixel) {
       out += write_rect(next, PictureRect{0, 0, 640 * f.x, 200 * f.y});
+    } else {
+      out += whole_kitty_image(next);
     }
     return out;
   }
   const std::optional<PictureRect> changed = changed_rect(shown_, next, f);
-  shown_ = next;
   if (!changed) return {};
+  shown_ = next;
+  if (protocol_ == PictureProtocol::kKittyWholeImages) return whole_kitty_image(next);
   return write_rect(next, *changed);
 }
 
+std::string PictureWriter::whole_kitty_image(const PictureBits& next) const {
+  std::string out = kitty_delete_image(kPictureImageId);
+  append_move(out, place_.row, place_.column);
+  out += kitty_full_image(next, place_.factors, kPictureImageId, place_.offset_x, place_.offset_y);
+  return out;
+}
+
 std::string PictureWriter::write_rect(const PictureBits& next, PictureRect rect) const {
-  std::string out;
-  if (protocol_ == PictureProtocol::kKitty) {
-    out = kitty_replace_rect(next, place_.factors, kPictureImageId, rect);
-    return out;
+  if (protocol_ != PictureProtocol::kSixel) {
+    return kitty_replace_rect(next, place_.factors, kPictureImageId, rect);
   }
+  std::string out;
   // Sixel images start at the top left of the cursor's cell, and some terminals (mlterm) keep
   // images by cells: a cell an image reaches shows only that image, the part of the cell past
   // the image's pixels filled with the current background colour. So each image covers whole
@@ -106,7 +111,7 @@ std::string PictureWriter::write_rect(const PictureBits& next, PictureRect rect)
 }
 
 std::string PictureWriter::remove() const {
-  if (protocol_ == PictureProtocol::kKitty) return kitty_delete_image(kPictureImageId);
+  if (protocol_ != PictureProtocol::kSixel) return kitty_delete_image(kPictureImageId);
   return {};
 }
 

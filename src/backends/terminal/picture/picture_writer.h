@@ -9,8 +9,10 @@
 
 namespace tankora {
 
-// How the terminal takes images.
-enum class PictureProtocol : std::uint8_t { kSixel, kKitty };
+// How the terminal takes images: sixel; kitty graphics, a change sent as an edit of the image's
+// frame; or kitty graphics where the terminal edits no frames (konsole), a change sent as the
+// whole image anew.
+enum class PictureProtocol : std::uint8_t { kSixel, kKitty, kKittyWholeImages };
 
 // The terminal's geometry as picture mode needs it.
 struct PictureRoom {
@@ -48,6 +50,8 @@ class PictureWriter {
 
  private:
   std::string write_rect(const PictureBits& next, PictureRect rect) const;
+  // The kitty image deleted and sent anew, whole, at the picture's place.
+  std::string whole_kitty_image(const PictureBits& next) const;
 
   PictureProtocol protocol_;
   PicturePlace place_;

@@ -112,7 +112,9 @@ std::string take_replies(std::string_view bytes, TerminalReplies& replies) {
       }
       const std::string_view body = rest.substr(2, end - 2);
       const std::string id = "Gi=" + std::to_string(kQueryImageId) + ";";
+      const std::string frame = "Gi=" + std::to_string(kFrameQueryImageId) + ",r=1;";
       if (body.starts_with(id) && body.substr(id.size()) == "OK") replies.kitty_graphics = true;
+      if (body.starts_with(frame) && body.substr(frame.size()) == "OK") replies.kitty_frames = true;
       at += end + 2;
       continue;
     }

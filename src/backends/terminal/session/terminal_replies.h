@@ -34,6 +34,7 @@ struct TerminalReplies {
   bool device_attributes = false;  // the fence: every terminal answers it, and answers in order
   bool sixel = false;              // attribute 4 among the primary device attributes
   bool kitty_graphics = false;     // the graphics query was answered OK
+  bool kitty_frames = false;       // the frame edit of the graphics query was answered OK
   std::optional<PixelSize> text_area;          // XTWINOPS 14
   std::optional<PixelSize> cell;               // XTWINOPS 16
   // XTSMGRAPHICS, the largest sixel image: the smaller of the answers for item 2 (read, and
@@ -42,8 +43,10 @@ struct TerminalReplies {
   std::optional<PixelSize> cursor;             // a cursor position report: column, row (from 1)
 };
 
-// The id the graphics query uses, so that its answer is told from other images' answers.
+// The ids the graphics queries use, so that their answers are told from other images' answers:
+// the query whether images are taken at all, and the image that a frame edit is tried on.
 inline constexpr int kQueryImageId = 31;
+inline constexpr int kFrameQueryImageId = 32;
 
 // Takes the answers out of the bytes the terminal sent during the queries. Bytes that are no
 // answer (keys typed meanwhile) are handed back in order, for the key decoder; a sequence cut

@@ -35,6 +35,8 @@ TEST(TerminalReplies, TakesTheAnswersAndHandsBackTheKeys) {
   sizes.cursor = PixelSize{4, 1};
   TerminalReplies kitty;
   kitty.kitty_graphics = true;
+  TerminalReplies kitty_frames = kitty;
+  kitty_frames.kitty_frames = true;
   TerminalReplies cell_of_1000;
   cell_of_1000.cell = PixelSize{1000, 1000};
   TerminalReplies xterm_limit;
@@ -67,6 +69,10 @@ TEST(TerminalReplies, TakesTheAnswersAndHandsBackTheKeys) {
       {"graphics", "\x1b_Gi=31;OK\x1b\\", "", kitty},
       {"graphics refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", "", {}},
       {"other image", "\x1b_Gi=7;OK\x1b\\", "", {}},
+      // The frame edit tried on image 32, answered by terminals that edit frames.
+      {"frames", "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32,r=1;OK\x1b\\", "", kitty_frames},
+      {"frame edit refused", "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32,r=1;ENOENT:no frame\x1b\\", "", kitty},
+      {"the stored image's answer", "\x1b_Gi=32;OK\x1b\\", "", {}},
       // Keys typed during the queries stay keys, in order, around the answers.
       {"keys", "a\x1b[A\x1b[?62c" "b\x1b[1;5Pz", "a\x1b[Ab\x1b[1;5Pz", vt220},
       {"cut short", "q\x1b[?62;", "q\x1b[?62;", {}},
@@ -79,6 +85,7 @@ TEST(TerminalReplies, TakesTheAnswersAndHandsBackTheKeys) {
     EXPECT_EQ(got.device_attributes, c.want.device_attributes);
     EXPECT_EQ(got.sixel, c.want.sixel);
     EXPECT_EQ(got.kitty_graphics, c.want.kitty_graphics);
+    EXPECT_EQ(got.kitty_frames, c.want.kitty_frames);
     EXPECT_EQ(got.text_area, c.want.text_area);
     EXPECT_EQ(got.cell, c.want.cell);
     EXPECT_EQ(got.sixel_limit, c.want.sixel_limit);
@@ -172,6 +179,42 @@ TEST(TerminalProbe, ReachesTheTitleInTheModeTheAnswersAllow) {
     // No answer is shown or taken as a key.
     pty.type("k");
     EXPECT_EQ(host.next_key(), HostKey::character('k'));
+    host.restore_display();
+  }
+}
+
+// A terminal that takes kitty images but says nothing to the frame edit (konsole) would keep
+// showing the first picture: it gets every change as the whole image instead.
+TEST(TerminalProbe, KittyChangesGoAsFrameEditsOnlyWhereTheTerminalEditsFrames) {
+  struct Road {
+    const char* name;
+    std::string answer;
+    bool edits;
+  };
+  const Road roads[] = {
+      {"frames edited", "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32,r=1;OK\x1b\\\x1b[6;16;8t\x1b[?62c", true},
+      {"no answer to the frame edit", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c", false},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    PseudoTerminal pty;
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    TerminalHost host(pty.take_terminal());
+    {
+      AnsweringTerminal terminal(pty, road.answer);
+      ASSERT_TRUE(host.open_display());
+    }
+    ASSERT_TRUE(host.showing_picture());
+    Surface surface;
+    surface.set_up_display();
+    host.present(surface);
+    EXPECT_NE(pty.output().find("\x1b_Ga=T"), std::string::npos);
+    surface.row_bytes(100)[40] = 0xFF;
+    surface.mark_changed();
+    host.present(surface);
+    const std::string change = pty.output();
+    EXPECT_EQ(change.find("\x1b_Ga=f") != std::string::npos, road.edits);
+    EXPECT_EQ(change.find("\x1b_Ga=T") != std::string::npos, !road.edits);
     host.restore_display();
   }
 }
