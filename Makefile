@@ -28,7 +28,10 @@ configure: $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD)
 
-run: build
+# Only the program and what it links: a first run reaches the title without waiting for the
+# tests and benchmarks, which `make test` builds.
+run: configure
+	cmake --build $(BUILD) --target tankora
 	./$(BUILD)/tankora
 
 test: deps build web-if-possible

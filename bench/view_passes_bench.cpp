@@ -38,7 +38,10 @@ class MemoryFileLayer final : public FileLayer {
   FileResult<std::string> resolve(const std::string& name) override { return {{}, "/memory/" + name}; }
   FileResult<Handle> open_read_write(const std::string&) override { return open(); }
   FileResult<Handle> open_read_only(const std::string&) override { return open(); }
-  FileStatus create(const std::string&) override { return {}; }
+  // The one file is always there: never created, never taken away.
+  FileResult<Handle> create(const std::string&) override { return {{}, kNoHandle}; }
+  FileResult<bool> still_named(const std::string&, Handle) override { return {{}, true}; }
+  FileStatus remove_created(const std::string&, Handle) override { return {}; }
   FileStatus lock_exclusive(Handle) override { return {}; }
   FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) override {
     std::size_t& at = position(handle);

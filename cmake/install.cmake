@@ -40,6 +40,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "80 x 25 terminal otherwise.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The staging script strips the sections CPack's plain strip leaves (packaging/debian_staging.cmake).
+set(CPACK_TANKORA_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -48,6 +48,10 @@ ErrorCode error_for_errno(FileOperation operation, int os_error) {
       // EIO like every other device failure.
       return ErrorCode::kDeviceIoError;
 
+    // The system had no memory for the operation (getcwd's buffer, the kernel's own).
+    case ENOMEM:
+      return ErrorCode::kOutOfMemory;
+
     // Sharing and lock conflicts.
     case EAGAIN:  // EWOULDBLOCK is the same number on Linux
     case EDEADLK:

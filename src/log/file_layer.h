@@ -20,6 +20,8 @@ enum class FileOperation {
   kFindDirectory,   // looking for the directory part after a missing-file report
   kOpenReadWrite,   // opening the existing file for the append
   kCreate,          // creating the missing file empty
+  kIdentify,        // telling whether the path still names the file behind a handle
+  kRemove,          // taking away again a file this run created
   kOpenForReading,  // opening the existing file read-only
   kLock,            // taking the exclusive lock of the append
   kRead,
@@ -75,9 +77,20 @@ class FileLayer {
   virtual FileResult<Handle> open_read_write(const std::string& path) = 0;
   // Opens an existing file read-only, with the same reports as open_read_write.
   virtual FileResult<Handle> open_read_only(const std::string& path) = 0;
-  // Creates a missing file empty with ordinary permissions and closes it again. A file that
-  // appeared in the meantime counts as created.
-  virtual FileStatus create(const std::string& path) = 0;
+  // Creates a missing file empty with ordinary permissions and opens it for reading and writing:
+  // the handle is the one file this call made. A file that appeared in the meantime is no
+  // failure, but it is not this call's: the value is then kNoHandle, and the caller opens it as
+  // an existing file.
+  static constexpr Handle kNoHandle = -1;
+  virtual FileResult<Handle> create(const std::string& path) = 0;
+  // Whether the path still names the file behind the handle (the same device and inode): false
+  // once that file has been removed or another has taken its name.
+  virtual FileResult<bool> still_named(const std::string& path, Handle handle) = 0;
+  // Removes the directory entry `path` if it is still the file behind the handle (the same
+  // device and inode, the entry itself and not a link to it) and that file is still empty;
+  // otherwise leaves everything as it is. For a file the caller created, with its lock held, so
+  // that no other run is half-way through writing to it.
+  virtual FileStatus remove_created(const std::string& path, Handle handle) = 0;
   // Waits until this handle holds the exclusive advisory lock of the file, for a bounded time:
   // a lock another program still holds then is a lock conflict (EWOULDBLOCK).
   virtual FileStatus lock_exclusive(Handle handle) = 0;

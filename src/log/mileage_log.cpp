@@ -55,20 +55,78 @@ struct AppendPoint {
   std::vector<std::uint8_t> old_tail;  // the bytes from position to old_size
 };
 
-OpenFile open_for_append(FileLayer& files, const std::string& path) {
-  FileResult<FileLayer::Handle> opened = files.open_read_write(path);
-  if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
-    const FileStatus created = files.create(path);
-    if (!created.ok()) raise(created, path);
-    opened = files.open_read_write(path);
-    // Gone again between the create and the open: it cannot be opened, not "not found".
-    if (!opened.ok() && opened.status.code() == ErrorCode::kFileNotFound) {
+// How often the append opens the log anew when the file it opened went away before its lock was
+// had (another run created it and took it back after a failed first write) or appeared and went
+// between the look and the create.
+constexpr int kOpenAttempts = 8;
+
+// The log opened for the append, its exclusive lock held, and whether this run created it.
+struct AppendTarget {
+  OpenFile file;
+  bool created = false;
+};
+
+// Opens the existing file or creates it, and waits for its lock. The lock is held until the file
+// is closed, so that runs appending at once each find the point after the other's line instead
+// of overwriting it; readers take no lock. A lock that another program keeps is a lock conflict
+// once the patience runs out, with the file untouched. A file that is no longer the one at the
+// path once the lock is had was taken away meanwhile: a line written to it would be lost, so the
+// path is opened anew.
+AppendTarget open_for_append(FileLayer& files, const std::string& path) {
+  for (int attempt = 1;; ++attempt) {
+    std::optional<AppendTarget> target;
+    const FileResult<FileLayer::Handle> opened = files.open_read_write(path);
+    if (opened.ok()) {
+      target.emplace(AppendTarget{OpenFile(files, opened.value), false});
+    } else if (opened.status.code() != ErrorCode::kFileNotFound) {
+      raise(opened.status, path);
+    } else {
+      const FileResult<FileLayer::Handle> created = files.create(path);
+      if (!created.ok()) raise(created.status, path);
+      if (created.value != FileLayer::kNoHandle) {
+        target.emplace(AppendTarget{OpenFile(files, created.value), true});
+      }
+    }
+    if (target) {
+      const FileStatus locked = files.lock_exclusive(target->file.handle());
+      if (!locked.ok()) {
+        raise(locked, path,
+              locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
+      }
+      const FileResult<bool> named = files.still_named(path, target->file.handle());
+      if (!named.ok()) raise(named.status, path);
+      if (named.value) return std::move(*target);
+    }
+    // Gone again every time between the look and the open: it cannot be opened, not "not found".
+    if (attempt == kOpenAttempts) {
       RaiseError(ErrorCode::kPathFileAccessError, OsCause{path, ENOENT, {}});
     }
   }
-  if (!opened.ok()) raise(opened.status, path);
-  return OpenFile(files, opened.value);
 }
+
+// A file this run created for the append goes again when the append fails, whatever the failure:
+// under the lock, and only while it is still empty and still the file at the path, so that the
+// directory is left as the run found it. A file that was there before, even an empty one, stays.
+class CreatedFile {
+ public:
+  CreatedFile(AppendTarget& target, const std::string& path) : target_(target), path_(path) {}
+  ~CreatedFile() { take_back(); }
+  CreatedFile(const CreatedFile&) = delete;
+  CreatedFile& operator=(const CreatedFile&) = delete;
+
+  // The record is written: the file stays.
+  void keep() { target_.created = false; }
+  // Best effort, like the restore before it: the failure reported is the append's.
+  void take_back() {
+    if (!target_.created || !target_.file.is_open()) return;
+    target_.created = false;
+    target_.file.files().remove_created(path_, target_.file.handle());
+  }
+
+ private:
+  AppendTarget& target_;
+  const std::string& path_;
+};
 
 // The first 1A within the last 128 bytes, or the end of the file. Everything from the search
 // start to the end is read, which also keeps the bytes the new line will overwrite.
@@ -134,15 +192,9 @@ MileageLog::~MileageLog() = default;
 void MileageLog::append_record(float figure) {
   if (open_) throw std::logic_error("mileage log: append while open for reading");
   const FileResult<std::string> path = resolved(files_);
-  OpenFile file = open_for_append(files_, path.value);
-
-  // Held until the file is closed, so that runs appending at once each find the point after
-  // the other's line instead of overwriting it. Readers take no lock. A lock that another
-  // program keeps is a lock conflict once the patience runs out, with the file untouched.
-  if (const FileStatus locked = files_.lock_exclusive(file.handle()); !locked.ok()) {
-    raise(locked, path.value,
-          locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
-  }
+  AppendTarget target = open_for_append(files_, path.value);
+  CreatedFile created(target, path.value);
+  OpenFile& file = target.file;
   const AppendPoint point = find_append_point(file, path.value);
 
   const std::string line = figure_text(figure) + ",\"" + date_text(process_.today()) + "\"\r\n";
@@ -152,7 +204,8 @@ void MileageLog::append_record(float figure) {
   const std::span<const std::uint8_t> bytes(buffer.data(), count);
 
   // Close: the line in one write at the append point, put on the medium, then the handle back.
-  // A write that fails or falls short leaves the file exactly as it was before the report.
+  // A write that fails or falls short leaves the file exactly as it was before the report, and
+  // a file this run created is gone again.
   if (const FileStatus sought = files_.seek(file.handle(), point.position); !sought.ok()) {
     raise(sought, path.value);
   }
@@ -171,9 +224,11 @@ void MileageLog::append_record(float figure) {
   }
   if (!failure.ok()) {
     restore(file, point);
+    created.take_back();
     file.close();
     raise(failure, path.value);
   }
+  created.keep();
   if (const FileStatus closed = file.close(); !closed.ok()) raise(closed, path.value);
 }
 

@@ -27,6 +27,10 @@ auto retrying(Call call) {
   }
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::string directory_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -65,15 +69,39 @@ class PosixFileLayer final : public FileLayer {
     return open_existing(path, O_RDONLY, FileOperation::kOpenForReading);
   }
 
-  FileStatus create(const std::string& path) override {
-    const int fd = retrying(
-        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
+  FileResult<Handle> create(const std::string& path) override {
+    const int fd = retrying([&] {
+      return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    });
     if (fd == -1) {
-      // Another run created it first; it is there either way.
-      if (errno == EEXIST) return {};
-      return errno_status(FileOperation::kCreate, errno);
+      // Another run created it first; it is there either way, but not this call's.
+      if (errno == EEXIST) return {{}, kNoHandle};
+      return {errno_status(FileOperation::kCreate, errno), kNoHandle};
     }
-    if (::close(fd) != 0 && errno != EINTR) return errno_status(FileOperation::kCreate, errno);
+    return {{}, fd};
+  }
+
+  FileResult<bool> still_named(const std::string& path, Handle handle) override {
+    struct stat held {};
+    if (::fstat(handle, &held) != 0) return {errno_status(FileOperation::kIdentify, errno), false};
+    if (held.st_nlink == 0) return {{}, false};
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+      if (errno == ENOENT) return {{}, false};
+      return {errno_status(FileOperation::kIdentify, errno), false};
+    }
+    return {{}, same_file(held, named)};
+  }
+
+  FileStatus remove_created(const std::string& path, Handle handle) override {
+    struct stat held {};
+    if (::fstat(handle, &held) != 0) return errno_status(FileOperation::kRemove, errno);
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) {
+      return errno == ENOENT ? FileStatus{} : errno_status(FileOperation::kRemove, errno);
+    }
+    if (!same_file(held, named) || held.st_size != 0) return {};
+    if (::unlink(path.c_str()) != 0) return errno_status(FileOperation::kRemove, errno);
     return {};
   }
 

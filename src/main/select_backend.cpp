@@ -36,13 +36,13 @@ std::string terminal_refusal() {
 
 }  // namespace
 
-std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process) {
+SelectedDisplay select_backend(DisplayChoice display, Process& process) {
   const bool window_allowed = display == DisplayChoice::kAuto || display == DisplayChoice::kWindow;
   std::string window_refusal;
   if (window_allowed) {
 #ifdef TANKORA_HAVE_WINDOW
     WindowAttempt window = make_window_host();
-    if (window.host) return std::move(window.host);
+    if (window.host) return {std::move(window.host), RedirectionRule::kFileOrPipe};
     window_refusal = std::move(window.why_not);
 #else
     if (named("DISPLAY") || named("WAYLAND_DISPLAY") || display == DisplayChoice::kWindow) {
@@ -56,7 +56,7 @@ std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process) {
                          (window_refusal.empty() ? std::string("no desktop display is named")
                                                  : window_refusal) +
                          "\n");
-    return std::make_unique<UnavailableHost>();
+    return {std::make_unique<UnavailableHost>(), RedirectionRule::kFileOrPipe};
   }
   const TerminalDisplay terminal_display = display == DisplayChoice::kCells
                                                ? TerminalDisplay::kCells
@@ -66,19 +66,19 @@ std::unique_ptr<Host> select_backend(DisplayChoice display, Process& process) {
     if (!window_refusal.empty()) {
       process.write_stderr("tankora: " + window_refusal + "; using the terminal\n");
     }
-    return std::move(terminal.host);
+    return {std::move(terminal.host), RedirectionRule::kNotTheTerminal};
   }
   if (!terminal.unfit.empty()) {
     // The one line says it all; there is no run to report on.
     process.write_stderr("tankora: " + (window_refusal.empty() ? "" : window_refusal + "; ") +
                          terminal.unfit + "\n");
-    return nullptr;
+    return {};
   }
   const std::string desktop =
       window_refusal.empty() ? std::string("no desktop display is named") : window_refusal;
   process.write_stderr("tankora: no display to run on: " + desktop + ", and no terminal (" +
                        terminal_refusal() + ")\n");
-  return std::make_unique<UnavailableHost>();
+  return {std::make_unique<UnavailableHost>(), RedirectionRule::kFileOrPipe};
 }
 
 }  // namespace tankora

@@ -13,6 +13,19 @@ enum class KeepResult : std::uint8_t {
   kStorageRefused,  // the storage cannot be used or refused the write (private browsing)
 };
 
+// What counts as a redirected standard stream, "not the console". The display in use decides
+// what the console is:
+// - the terminal (kNotTheTerminal): its console is the terminal the program runs in, so every
+//   stream that is not that terminal is redirected: a file, a pipe, /dev/null, another terminal
+//   or device, a socket, a closed stream. `tankora </dev/null` is how a script says "no input";
+// - the window and the page (kFileOrPipe): their console is the window, so only a file or a pipe
+//   is redirected. A program started from a desktop menu has /dev/null as its input and a log
+//   socket as its output, and that is no input given.
+enum class RedirectionRule : std::uint8_t {
+  kNotTheTerminal,
+  kFileOrPipe,
+};
+
 // The local calendar date.
 struct CalendarDate {
   int year = 1980;
@@ -29,9 +42,8 @@ class Process {
 
   virtual CalendarDate today() = 0;
 
-  // A standard stream counts as redirected when it is a file or a pipe ("< trip.txt", "| tee").
-  // A terminal, a device such as /dev/null, a socket or a closed stream does not: a program
-  // started from a desktop menu has /dev/null as its input and must not read it as typed input.
+  // Whether standard input and output count as redirected, by the rule of the display in use
+  // (RedirectionRule above).
   virtual bool stdin_redirected() const = 0;
   virtual bool stdout_redirected() const = 0;
   // The next byte of redirected standard input, or nothing at its end.

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <exception>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/messages.h"
@@ -131,31 +132,47 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
   std::exception_ptr interrupted;
 
   // Open files were closed by their owners' destructors while the end unwound.
-  if (end.kind() == EndKind::kBreak || end.kind() == EndKind::kUnseenBreak) host.discard_keys();
-  if (on_screen) show_report(state, end);
-  if (on_screen && !redirected && waits_for_key(end.kind())) {
-    Teletype tty(state);
-    tty.carriage_return_line_feed();
-    tty.write(message_text(message::kHitAnyKey));
-    process.pause_briefly();
-    host.discard_keys();
-    host.present(state.surface);
-    try {
-      (void)host.next_key();
-    } catch (const RunEnd&) {
-      // The display went away during the wait: nothing left to show.
-    } catch (...) {
-      // Anything else the wait throws goes on once the display is given back and the report
-      // is on standard error, so that the end is whole whatever interrupted the wait.
-      interrupted = std::current_exception();
+  try {
+    if (end.kind() == EndKind::kBreak || end.kind() == EndKind::kUnseenBreak) host.discard_keys();
+    if (on_screen) show_report(state, end);
+    if (on_screen && !redirected && waits_for_key(end.kind())) {
+      Teletype tty(state);
+      tty.carriage_return_line_feed();
+      tty.write(message_text(message::kHitAnyKey));
+      process.pause_briefly();
+      host.discard_keys();
+      host.present(state.surface);
+      try {
+        (void)host.next_key();
+      } catch (const RunEnd&) {
+        // The display went away during the wait: nothing left to show.
+      } catch (const std::bad_alloc&) {
+        // No room to go on waiting: the end goes on without the key.
+      } catch (...) {
+        // Anything else the wait throws goes on once the display is given back and the report
+        // is on standard error, so that the end is whole whatever interrupted the wait.
+        interrupted = std::current_exception();
+      }
+      tty.carriage_return_line_feed();
     }
-    tty.carriage_return_line_feed();
+  } catch (const std::bad_alloc&) {
+    // No room left to show the report or to wait for the key: the display is given back all
+    // the same, and standard error has the report.
   }
 
+  // Neither allocates: the display's start-up state was recorded when it was opened.
   if (on_screen) state.surface.restore_start_up_mode();
   host.restore_display();
 
-  process.write_stderr(stderr_text(end));
+  try {
+    process.write_stderr(stderr_text(end));
+  } catch (const std::bad_alloc&) {
+    // The message alone, from the catalogue as it stands.
+    if (end.is_error()) {
+      process.write_stderr(message_text(end.code()));
+      process.write_stderr("\n");
+    }
+  }
   if (interrupted) std::rethrow_exception(interrupted);
   return status;
 }

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "core/messages.h"
@@ -63,6 +64,9 @@ int run_program(Host& host, Process& process, MainRoutine main_routine) {
     main_routine(state);
   } catch (const RunEnd& end) {
     return run_end_sequence(state, end);
+  } catch (const std::bad_alloc&) {
+    // Outside every call of the main routine.
+    return run_end_sequence(state, RunEnd::error(ErrorCode::kOutOfMemory));
   }
   // The main routine always ends through EndProgram; returning from it is a normal end too.
   return run_end_sequence(state, RunEnd::normal());

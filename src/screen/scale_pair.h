@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace tankora {
 
 // Whole enlargement factors of the 640 x 200 bitmap, in device pixels. A 640 x 200 pixel is
@@ -10,8 +12,20 @@ struct ScalePair {
   friend constexpr bool operator==(const ScalePair&, const ScalePair&) = default;
 };
 
-// 1280 x 1000, within 5 % of the 4:3 display the bitmap was made for: the size the window
-// opens with where the desktop has room, and the terminal picture's choice where its pixels hold it.
+// 1280 x 1000, within 5 % of the 4:3 display the bitmap was made for: the size the window opens
+// with where the desktop has room for it.
 inline constexpr ScalePair kDefaultScale{2, 5};
+
+// True when the pair shows the screen within 5 % of 4:3: 0.95 <= (640 x / 200 y) / (4/3) <= 1.05.
+bool near_screen_shape(ScalePair pair);
+
+// The one rule for the factors that the window, the terminal picture and the page all use, for
+// an area of width x height device pixels. Of the pairs that fit (640 x <= width, 200 y <=
+// height): the largest picture (x * y) whose shape is within 5 % of 4:3; where no pair is that
+// near, the pair whose shape is nearest 4:3, measured by ratio (a shape s is max(s, t) / min(s,
+// t) from t = 4/3, so that 1.6 and 1.07 are judged fairly against 1.333), ties to the larger
+// picture. Equal pictures go to the nearer shape, and then to the wider pair. Nothing when not
+// even 1 x 1 fits.
+std::optional<ScalePair> choose_scale_pair(int width, int height);
 
 }  // namespace tankora

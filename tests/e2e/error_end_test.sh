@@ -38,8 +38,7 @@ tmux_expect_text 23 4 "30.00"
 tmux_quit_run
 tmux_cleanup
 
-# Its end ends the program with the report and no key wait: an empty file. (/dev/null is a
-# device, not a redirection: the numbers then come from the keys, as for a desktop start.)
+# Its end ends the program with the report and no key wait: an empty file.
 : >"$wrappers/empty.txt"
 tmux_start "$(redirected "exec $(printf %q "$(realpath "$program")") <$(printf %q "$wrappers/empty.txt")" empty)"
 tmux_wait_text 5 32 "Tankora 4.4"
@@ -51,4 +50,19 @@ tmux_wait_exit
 tmux_expect_terminal_restored
 tmux_screen | grep -q "Input past end of file in module TANKORA  at address 1000:0041" ||
   fail "the report did not stay visible after the end"
+tmux_cleanup
+
+# No log, and no file may grow (a full disk): the first record cannot be written, and the file
+# the run created for it goes again.
+tmux_start "$(redirected "ulimit -f 0; exec $(printf %q "$(realpath "$program")")" no_room)"
+tmux_type_trip g 300 10
+tmux_wait_text 8 1 "Disk full in module TANKORA  at address 1000:0050"
+tmux_expect_text 10 1 "Hit any key to return to system"
+tmux_keys x
+tmux_wait_exit
+[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
+tmux_expect_terminal_restored
+tmux_screen | grep -q "tankora: $TMUX_WORKDIR/mileage.dat: File too large" ||
+  fail "no line in the system's words after the end"
+[[ ! -e "$TMUX_WORKDIR/mileage.dat" ]] || fail "the failed first append left mileage.dat behind"
 echo "ok"

@@ -64,6 +64,11 @@ rendered=$(MANWIDTH=80 man -l "$manual" 2>&1) || fail "man -l could not render t
 for heading in NAME SYNOPSIS DESCRIPTION SCREENS KEYS FILES "EXIT STATUS" DISPLAYS ENVIRONMENT; do
   grep -qx "$heading" <<<"$rendered" || fail "the rendered page has no $heading section"
 done
+# The synopsis has every option the program's own usage line gives.
+synopsis=$(sed -n '/^SYNOPSIS$/,/^DESCRIPTION$/p' <<<"$rendered")
+for option in $("$program" --help | head -n 1 | grep -o -- '--[a-z]*\(=[a-z|]*\)\?'); do
+  grep -qF -- "$option" <<<"$synopsis" || fail "the synopsis lacks $option: $synopsis"
+done
 for text in 'mileage.dat' '29.5,"12-21-1998"' 'env -u DISPLAY -u WAYLAND_DISPLAY tankora' \
             'Ctrl-Break' 'Ctrl-T' '130' '255'; do
   grep -qF -- "$text" <<<"$rendered" || fail "the rendered page does not mention $text"

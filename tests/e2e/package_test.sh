@@ -4,7 +4,9 @@
 # whose dependencies leave SDL2 out (it is recommended when the window is built in, for the
 # program loads it only to open a window), and whose files
 # are the installed layout under /usr, the manual page gzipped as Debian keeps it, plus the
-# copyright and changelog every Debian package carries; nothing more.
+# copyright and changelog every Debian package carries and the package's lintian overrides;
+# nothing more. lintian finds no error in it, and every warning it has is overridden with its
+# reason.
 #
 # Arguments: the program, the build directory.
 # Exit status 77 when a tool is missing (a failure under CI=true).
@@ -16,7 +18,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 source "$(dirname "$0")/tool_lib.sh"
 
-for tool in cpack dpkg-deb ldd gzip; do
+for tool in cpack dpkg-deb ldd gzip lintian; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 [ -x "$program" ] || unavailable "$program is not built"
@@ -70,6 +72,7 @@ expected="/usr/bin/tankora
 /usr/share/doc/tankora/changelog.Debian.gz
 /usr/share/doc/tankora/copyright
 /usr/share/icons/hicolor/scalable/apps/tankora.svg
+/usr/share/lintian/overrides/tankora
 /usr/share/man/man1/tankora.1.gz"
 contents=$(dpkg-deb -c "$deb")
 found=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./|/|' | LC_ALL=C sort)
@@ -95,11 +98,27 @@ gzip -dc "$unpacked/usr/share/man/man1/tankora.1.gz" | cmp -s - "$source_dir/pac
 gzip -dc "$unpacked/usr/share/doc/tankora/changelog.Debian.gz" |
   head -n 1 | grep -q "^tankora ($(field Version)) " ||
   fail "the changelog does not start with the package's version $(field Version)"
-# CPack strips the program with the default options of strip; the same gives the same bytes.
+cmp -s "$source_dir/packaging/tankora.lintian-overrides" "$unpacked/usr/share/lintian/overrides/tankora" ||
+  fail "the lintian overrides in the package differ from packaging/"
+# The program is stripped as Debian strips programs, the compiler's notes too; the same gives
+# the same bytes.
 if command -v strip >/dev/null 2>&1; then
-  strip -o "$staging/tankora.stripped" "$program" &&
+  strip --remove-section=.comment --remove-section=.note -o "$staging/tankora.stripped" "$program" &&
     cmp -s "$staging/tankora.stripped" "$unpacked/usr/bin/tankora" ||
     fail "usr/bin/tankora in the package is not the built program, stripped"
 fi
+
+# lintian, as Debian's archive runs it (root is warned about, not refused): no error at all;
+# every warning has an override, and each override a reason in the line above it.
+report=$(lintian --allow-root --pedantic --display-info --show-overrides "$deb" 2>&1)
+echo "$report" | grep -E '^[EWIPO]: ' | sed 's/^/lintian: /'
+grep -q '^E: ' <<<"$report" && fail "lintian finds errors:
+$(grep '^E: ' <<<"$report")"
+grep -q '^W: ' <<<"$report" && fail "lintian warns:
+$(grep '^W: ' <<<"$report")"
+grep -q '^O: ' <<<"$report" || fail "lintian used none of the package's overrides"
+awk '/^[^#]/ && previous !~ /^# ./ { print "an override without its reason: " $0; bad = 1 }
+     { previous = $0 } END { exit bad }' "$source_dir/packaging/tankora.lintian-overrides" ||
+  fail "an override in packaging/tankora.lintian-overrides has no reason"
 
 end_checks "ok"

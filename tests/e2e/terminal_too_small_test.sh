@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A terminal smaller than 80 x 25 shows the notice; keys typed meanwhile are held for the screen
+# A terminal narrower than 80 columns, or too low for the rows the screen uses, shows the notice
+# (24 rows show the screen: terminal_row_band_test.sh); keys typed meanwhile are held for the screen
 # and delivered when it is back, and Ctrl-C ends the run at once: status 130, "*Break*" on
 # standard error, the terminal given back, nothing typed before it anywhere, no log.
 # Arguments: the program, the build directory.
@@ -60,10 +61,10 @@ tmux_expect_terminal_restored
 tmux_cleanup
 echo "ok: keys typed while shrunk are delivered once the screen is back"
 
-# At the title Ctrl-C is no "any key" while the notice is up.
+# At the title Ctrl-C is no "any key" while the notice is up: 80 x 10 cannot hold its rows.
 hostile_start "" "$program"
 tmux_wait_text 5 32 "Tankora 4.4"
-resize 80 24
+resize 80 10
 tmux_wait_text 1 1 "Please enlarge the terminal"
 tmux_keys C-c
 tmux_wait_exit
@@ -72,3 +73,5 @@ resize 80 25
 tmux_expect_terminal_restored
 tmux_cleanup
 echo "ok: Ctrl-C at the shrunk title ends the run"
+
+end_checks "ok: small terminals show the notice"

@@ -64,6 +64,9 @@ TEST(ErrnoMap, EachConditionFallsOnItsRowOfTheFailureTable) {
       {Op::kRead, ENODEV, Code::kDeviceUnavailable},
       {Op::kRead, ENOMEDIUM, Code::kDiskNotReady},
       {Op::kOpenForReading, EMEDIUMTYPE, Code::kDiskMediaError},
+      // No memory for the operation, whatever it was.
+      {Op::kResolve, ENOMEM, Code::kOutOfMemory},
+      {Op::kOpenForReading, ENOMEM, Code::kOutOfMemory},
       // Anything else: "File not found" for the open for reading, an access error elsewhere.
       {Op::kOpenForReading, EINVAL, Code::kFileNotFound},
       {Op::kOpenReadWrite, EINVAL, Code::kPathFileAccessError},

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -31,7 +32,11 @@ class FaultFileLayer : public FileLayer {
     short_write_error_ = os_error;
   }
 
+  // Runs once, at the next lock_exclusive, before the lock is asked for.
+  void before_lock(std::function<void()> action) { before_lock_ = std::move(action); }
+
   int opens() const { return opens_; }
+  int removals() const { return removals_; }
   int closes() const { return closes_; }
   int writes() const { return writes_; }
   // The size asked for by every read, in order.
@@ -49,11 +54,28 @@ class FaultFileLayer : public FileLayer {
     if (auto status = injected(FileOperation::kOpenForReading)) return {*status, -1};
     return counted(real_.open_read_only(path));
   }
-  FileStatus create(const std::string& path) override {
-    if (auto status = injected(FileOperation::kCreate)) return *status;
-    return real_.create(path);
+  FileResult<Handle> create(const std::string& path) override {
+    if (auto status = injected(FileOperation::kCreate)) return {*status, kNoHandle};
+    const FileResult<Handle> created = real_.create(path);
+    if (created.ok() && created.value != kNoHandle) ++opens_;
+    return created;
+  }
+  FileResult<bool> still_named(const std::string& path, Handle handle) override {
+    if (auto status = injected(FileOperation::kIdentify)) return {*status, false};
+    return real_.still_named(path, handle);
+  }
+  FileStatus remove_created(const std::string& path, Handle handle) override {
+    ++removals_;
+    if (auto status = injected(FileOperation::kRemove)) return *status;
+    return real_.remove_created(path, handle);
   }
   FileStatus lock_exclusive(Handle handle) override {
+    if (before_lock_) {
+      // Once: what another program did while this one waited for the lock.
+      auto action = std::move(before_lock_);
+      before_lock_ = nullptr;
+      action();
+    }
     if (auto status = injected(FileOperation::kLock)) return *status;
     return real_.lock_exclusive(handle);
   }
@@ -125,6 +147,8 @@ class FaultFileLayer : public FileLayer {
   int opens_ = 0;
   int closes_ = 0;
   int writes_ = 0;
+  int removals_ = 0;
+  std::function<void()> before_lock_;
   std::vector<std::size_t> read_requests_;
 };
 

@@ -119,10 +119,11 @@ TEST_F(MileageFaults, AFailedOrShortWriteLeavesTheFileAsItWas) {
     if (c.before) dir_.write("mileage.dat", *c.before);
     files_.short_write(c.written, c.os_error);
     EXPECT_EQ(append(), c.code);
-    // A file that did not exist stays behind empty: removing it could pull it away from
-    // another run already waiting to append.
-    EXPECT_EQ(dir_.read("mileage.dat"), c.before.value_or(""));
-    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "mileage.dat"));
+    // A file that did not exist is gone again: the directory is as it was.
+    EXPECT_EQ(std::filesystem::exists(dir_.path() / "mileage.dat"), c.before.has_value());
+    if (c.before) {
+      EXPECT_EQ(dir_.read("mileage.dat"), *c.before);
+    }
     EXPECT_EQ(files_.closes(), files_.opens());
   }
 }
@@ -202,6 +203,117 @@ TEST_F(MileageFaults, CreatingTheMissingFileCanFail) {
     MileageLog log(host_, files);
     EXPECT_EQ(error_of([&] { log.append_record(29.5F); }), c.code);
     EXPECT_EQ(files.opens(), 0);
+  }
+}
+
+// A run that made the log for its first record and then failed takes that file away again,
+// whatever the failure after the create; a file that was there before stays, even an empty one,
+// and so does one that another run wrote its line into meanwhile.
+TEST_F(MileageFaults, AFailedFirstAppendTakesItsOwnNewFileAway) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // nothing: no file before the run
+    FileOperation operation;
+    int os_error;
+    bool another_line;   // another run appends its line while this one waits for the lock
+    bool file_after;
+    ErrorCode code;
+  };
+  const std::string other = "28,\"12-20-1998\"\r\n";
+  const Case cases[] = {
+      {"file too large", std::nullopt, FileOperation::kWrite, EFBIG, false, false,
+       ErrorCode::kDiskFull},
+      {"no space", std::nullopt, FileOperation::kWrite, ENOSPC, false, false, ErrorCode::kDiskFull},
+      {"sync fails", std::nullopt, FileOperation::kSync, EIO, false, false,
+       ErrorCode::kDeviceIoError},
+      {"read fails finding the append point", std::nullopt, FileOperation::kRead, EIO, false, false,
+       ErrorCode::kDeviceIoError},
+      {"size unknown", std::nullopt, FileOperation::kSize, EIO, false, false,
+       ErrorCode::kDeviceIoError},
+      {"an empty log was there", "", FileOperation::kWrite, EFBIG, false, true,
+       ErrorCode::kDiskFull},
+      {"another run's line came first", std::nullopt, FileOperation::kWrite, EFBIG, true, true,
+       ErrorCode::kDiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.path() / "mileage.dat");
+    if (c.before) dir_.write("mileage.dat", *c.before);
+    FaultFileLayer files;
+    files.fail(c.operation, c.os_error);
+    if (c.another_line) files.before_lock([&] { dir_.write("mileage.dat", other); });
+    MileageLog log(host_, files);
+    EXPECT_EQ(error_of([&] { log.append_record(29.5F); }), c.code);
+    ASSERT_EQ(std::filesystem::exists(dir_.path() / "mileage.dat"), c.file_after);
+    if (c.file_after) {
+      EXPECT_EQ(dir_.read("mileage.dat"), c.another_line ? other : *c.before);
+    }
+    EXPECT_EQ(files.closes(), files.opens());
+  }
+}
+
+// While this run waited for the lock, the file it opened lost its name: another run's failed
+// first append took it away, or a new file took its place. The line must not go into a file no
+// name leads to: the append opens the path anew and writes there.
+TEST_F(MileageFaults, AFileThatLostItsNameBeforeTheLockIsOpenedAnew) {
+  struct Case {
+    const char* name;
+    bool replaced;  // a new file took the name; otherwise the name is gone
+  };
+  const std::string other = "28,\"12-20-1998\"\r\n";
+  for (const Case c : {Case{"taken away", false}, Case{"replaced", true}}) {
+    SCOPED_TRACE(c.name);
+    dir_.write("mileage.dat", kOldLog);
+    FaultFileLayer files;
+    files.before_lock([&] {
+      std::filesystem::remove(dir_.path() / "mileage.dat");
+      if (c.replaced) {
+        dir_.write("replacement", other);
+        std::filesystem::rename(dir_.path() / "replacement", dir_.path() / "mileage.dat");
+      }
+    });
+    MileageLog log(host_, files);
+    EXPECT_EQ(error_of([&] { log.append_record(29.5F); }), std::nullopt);
+    EXPECT_EQ(dir_.read("mileage.dat"), (c.replaced ? other : "") + "29.5,\"12-21-1998\"\r\n");
+    EXPECT_EQ(files.opens(), 2);
+    EXPECT_EQ(files.closes(), files.opens());
+  }
+}
+
+// The file layer's half: only the entry that is still the handle's file, and still empty, goes.
+TEST_F(MileageFaults, RemovingACreatedFileChecksItIsStillTheSameAndEmpty) {
+  FileLayer& layer = posix_file_layer();
+  const std::string path = (dir_.path() / "mileage.dat").string();
+  struct Case {
+    const char* name;
+    std::string written;  // bytes written through the handle
+    bool replaced;        // another file renamed over the path
+    bool removed;
+  };
+  const Case cases[] = {
+      {"empty and the same", "", false, true},
+      {"written to", "x", false, false},
+      {"replaced by another file", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    const FileResult<FileLayer::Handle> created = layer.create(path);
+    ASSERT_TRUE(created.ok());
+    ASSERT_NE(created.value, FileLayer::kNoHandle);
+    EXPECT_EQ(layer.create(path).value, FileLayer::kNoHandle);  // there now, not this call's
+    if (!c.written.empty()) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.written.data());
+      ASSERT_EQ(layer.write(created.value, {bytes, c.written.size()}).value, c.written.size());
+    }
+    if (c.replaced) {
+      dir_.write("replacement", "");
+      std::filesystem::rename(dir_.path() / "replacement", path);
+    }
+    EXPECT_EQ(layer.still_named(path, created.value).value, !c.replaced);
+    EXPECT_TRUE(layer.remove_created(path, created.value).ok());
+    EXPECT_EQ(std::filesystem::exists(path), !c.removed);
+    layer.close(created.value);
   }
 }
 

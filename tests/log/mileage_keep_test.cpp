@@ -77,12 +77,15 @@ TEST(MileageKeep, StorageThatCannotKeepTheLineGivesTheFileBackAsItWas) {
     MileageLog log(process);
     EXPECT_EQ(error_of([&] { log.append_record(29.5F); }), c.code);
     EXPECT_EQ(process.kept().size(), 1U);
-    EXPECT_EQ(dir.read("mileage.dat"), c.before.value_or(""));
+    // A file the run created is gone again.
+    ASSERT_EQ(std::filesystem::exists(dir.path() / "mileage.dat"), c.before.has_value());
+    if (!c.before) continue;
+    EXPECT_EQ(dir.read("mileage.dat"), *c.before);
     // The log was closed before the report: a read pass opens it again and finds the old
     // records only.
     std::vector<LogRecord> records;
     EXPECT_EQ(error_of([&] { records = testing::read_all(log); }), std::nullopt);
-    EXPECT_EQ(records.size(), c.before ? 1U : 0U);
+    EXPECT_EQ(records.size(), 1U);
   }
 }
 

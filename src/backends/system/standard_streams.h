@@ -1,12 +1,23 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/process.h"
+
 namespace tankora {
 
-// Whether a standard stream counts as redirected: only when it is a file or a pipe, as with
-// "< trip.txt" or "| tee". A program started from a desktop menu has no terminal: its standard
-// input is /dev/null and its output a log socket or nothing. Counting those as redirected would
-// make every entry read an empty input and end with "Input past end of file", so a terminal, a
-// device, a socket or a closed stream does not count.
-bool counts_as_redirected(int fd);
+// What a standard stream is, as far as redirection goes.
+enum class StreamKind : std::uint8_t {
+  kClosed,       // no open file behind the number
+  kTheTerminal,  // the process's controlling terminal, the one the terminal display uses
+  kFileOrPipe,   // a regular file or a pipe: "< trip.txt", "| tee"
+  kOther,        // /dev/null, another terminal or device, a socket
+};
+
+// Looks at the file behind a descriptor.
+StreamKind stream_kind(int fd);
+
+// Whether a stream of that kind counts as redirected under the display's rule.
+bool counts_as_redirected(StreamKind kind, RedirectionRule rule);
 
 }  // namespace tankora

@@ -1,5 +1,6 @@
 #include "backends/system/system_process.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,11 +13,25 @@ namespace {
 
 constexpr long kPauseNanoseconds = 50'000'000;
 
+// Notes what the stream is and, when it is closed, puts /dev/null under its number.
+StreamKind noted_and_held(int fd) {
+  const StreamKind kind = stream_kind(fd);
+  if (kind == StreamKind::kClosed) {
+    const int null = ::open("/dev/null", O_RDWR | O_NOCTTY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+  return kind;
+}
+
 }  // namespace
 
 SystemProcess::SystemProcess()
-    : stdin_redirected_(counts_as_redirected(STDIN_FILENO)),
-      stdout_redirected_(counts_as_redirected(STDOUT_FILENO)) {}
+    : stdin_(noted_and_held(STDIN_FILENO)), stdout_(noted_and_held(STDOUT_FILENO)) {
+  noted_and_held(STDERR_FILENO);
+}
 
 CalendarDate SystemProcess::today() {
   const std::time_t now = std::time(nullptr);

@@ -19,6 +19,7 @@ TerminalPresenter::TerminalPresenter(const TerminalControls& controls, DotStyle 
 
 void TerminalPresenter::fit(const TerminalRoom& room, const TerminalAbilities& abilities) {
   room_ = room;
+  fit_band();
   protocol_ = abilities.protocol;
   const bool had_picture = picture_.has_value();
   picture_.reset();
@@ -42,6 +43,7 @@ bool TerminalPresenter::take(const Surface& surface) {
   if (taken_ && surface.version() == taken_version_) return false;
   picture_bits_ = bits_of(surface);
   frame_ = matcher_.frame_of(surface);
+  fit_band();
   taken_version_ = surface.version();
   taken_ = true;
   return true;
@@ -70,7 +72,7 @@ std::string TerminalPresenter::show(bool redraw) {
     notice_shown_ = false;
     writer_.forget_screen();
   }
-  return bytes + writer_.write(frame_);
+  return bytes + writer_.write(*first_row_ == 0 ? frame_ : shifted_frame(frame_, *first_row_));
 }
 
 std::string TerminalPresenter::notice() const {

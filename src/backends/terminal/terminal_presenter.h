@@ -7,6 +7,7 @@
 #include "backends/terminal/cells/cell_frame.h"
 #include "backends/terminal/cells/cell_matcher.h"
 #include "backends/terminal/cells/frame_writer.h"
+#include "backends/terminal/cells/row_band.h"
 #include "backends/terminal/picture/picture_writer.h"
 #include "backends/terminal/session/terminal_controls.h"
 #include "backends/terminal/terminal_abilities.h"
@@ -15,7 +16,9 @@ namespace tankora {
 
 class Surface;
 
-// Terminals of at least this size show the screen; smaller ones a notice asking for more room.
+// Terminals of at least this size show the whole screen. Narrower ones show a notice asking for
+// more room; ones with fewer rows show the band of rows that holds what the screen shows, and the
+// notice only where that does not fit (first_shown_row).
 inline constexpr int kNeededColumns = kFrameColumns;
 inline constexpr int kNeededRows = kFrameRows;
 
@@ -48,13 +51,15 @@ class TerminalPresenter {
 
   bool showing_picture() const { return picture_.has_value() && !too_small(); }
   bool too_small() const {
-    return !picture_ && (room_.columns < kNeededColumns || room_.rows < kNeededRows);
+    return !picture_ && (room_.columns < kNeededColumns || !first_row_.has_value());
   }
   // Whether the notice stands in for the screen now.
   bool notice_shown() const { return notice_shown_; }
 
  private:
   std::string notice() const;
+  // Finds the band of rows for the frame and the room.
+  void fit_band() { first_row_ = first_shown_row(frame_, room_.rows); }
 
   TerminalControls controls_;
   CellMatcher matcher_;
@@ -64,6 +69,8 @@ class TerminalPresenter {
   std::optional<PictureWriter> picture_;
   std::optional<PictureProtocol> protocol_;
   TerminalRoom room_{};
+  // The grid row shown at the terminal's top in cell mode; nothing where the content does not fit.
+  std::optional<int> first_row_ = 0;
   std::uint64_t taken_version_ = 0;
   bool taken_ = false;
   bool picture_shown_ = false;

@@ -15,11 +15,9 @@ struct Letterbox {
   friend constexpr bool operator==(const Letterbox&, const Letterbox&) = default;
 };
 
-// True when the pair shows the screen within 5 % of the 4:3 shape it is drawn for.
-bool near_screen_shape(ScalePair pair);
-
-// The largest pair (by area) within 5 % of 4:3 that fits into width x height. Where none fits,
-// the best-shaped pair that fits, the larger one on a tie; 1 x 1 where not even that fits.
+// The factors for a drawable of width x height device pixels, by choose_scale_pair(); 1 x 1
+// where not even that fits (the picture is then cut at the drawable's edges). The page calls it
+// too, through the web build.
 ScalePair choose_scale(int width, int height);
 
 // The factors the window opens with: the default pair, or, on a desktop too small for it, the

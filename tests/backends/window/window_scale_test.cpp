@@ -1,4 +1,5 @@
-// The whole-factor enlargement of the window: which pair fits, and where the picture lands.
+// The whole-factor enlargement of the window: the shared rule, the opening size and where the
+// picture lands.
 
 #include <gtest/gtest.h>
 
@@ -7,52 +8,26 @@
 #ifdef TANKORA_HAVE_WINDOW
 
 #include "backends/window/window_scale.h"
+#include "support/scale_areas.h"
 
 namespace tankora {
 namespace {
 
-TEST(WindowScale, LargestPairNearTheScreenShapeThatFits) {
-  struct Row {
-    int width, height;
-    ScalePair expected;
-  };
-  const Row rows[] = {
-      {1280, 1000, {2, 5}},
-      {1919, 1400, {2, 5}},   // one pixel short of 3 x 7
-      {1920, 1400, {3, 7}},
-      {2560, 2000, {4, 10}},  // 4 x 9 is more than 5 % off
-      {3200, 2400, {5, 12}},
-      {4000, 1000, {2, 5}},   // a wide area does not stretch the picture
-      // Too small for any pair near the shape: the best-shaped pair that fits, the larger on a
-      // tie (1 x 2 and 1 x 3 are both 20 % off).
-      {1366, 768, {1, 3}},
-      {640, 400, {1, 2}},
-      {640, 200, {1, 1}},
-      {300, 100, {1, 1}},     // not even one copy fits
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(::testing::Message() << row.width << " x " << row.height);
-    EXPECT_EQ(choose_scale(row.width, row.height), row.expected);
+// The window, and the page that calls the same function, choose by the shared rule.
+TEST(WindowScale, ChoosesByTheSharedRule) {
+  for (const PixelArea area : scale_test_areas()) {
+    ASSERT_EQ(choose_scale(area.width, area.height),
+              choose_scale_pair(area.width, area.height).value_or(ScalePair{1, 1}))
+        << area.width << " x " << area.height;
   }
-}
-
-TEST(WindowScale, EveryChoiceFitsAndKeepsTheShapeWhereThereIsRoom) {
-  for (int width = 640; width <= 4000; width += 37) {
-    for (int height = 200; height <= 3000; height += 41) {
-      const ScalePair pair = choose_scale(width, height);
-      ASSERT_LE(pair.x * 640, width) << width << " x " << height;
-      ASSERT_LE(pair.y * 200, height) << width << " x " << height;
-      if (width >= 1280 && height >= 1000) {
-        ASSERT_TRUE(near_screen_shape(pair)) << width << " x " << height;
-      }
-    }
-  }
+  EXPECT_EQ(choose_scale(1280, 720), (ScalePair{1, 2}));  // a laptop's page: 640 x 400
+  EXPECT_EQ(choose_scale(300, 100), (ScalePair{1, 1}));   // not even one copy fits
 }
 
 TEST(WindowScale, OpeningSizeIsTheDefaultShrunkToTheDesktop) {
   EXPECT_EQ(opening_scale(3840, 2100), kDefaultScale);  // a large desktop keeps 1280 x 1000
   EXPECT_EQ(opening_scale(1280, 1000), kDefaultScale);
-  EXPECT_EQ(opening_scale(1350, 720), (ScalePair{1, 3}));
+  EXPECT_EQ(opening_scale(1350, 720), (ScalePair{1, 2}));
 }
 
 TEST(WindowScale, LetterboxCentresThePicture) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/terminal/cells/halftone.h"
+#include "backends/terminal/cells/line_mask.h"
 #include "screen/surface.h"
 
 namespace tankora {
@@ -36,11 +37,16 @@ bool whole_rows(CellPixels pixels) {
 
 // A line two pixels thick whose pixels fall on both sides of a cell boundary would show as two
 // lines side by side; its pixels in the cell on the left (or above) are dropped so that it
-// shows once.
+// shows once. Only straight lines' pixels (find_lines) count: a steep stretch of the trend line
+// beside a boundary keeps both sides.
 constexpr CellPixels kLeftColumn = 0x8080808080808080ull;
 constexpr CellPixels kRightColumn = 0x0101010101010101ull;
 constexpr CellPixels kTopRow = 0xFF00000000000000ull;
 constexpr CellPixels kBottomRow = 0x00000000000000FFull;
+constexpr CellPixels kSecondLeftColumn = 0x4040404040404040ull;
+constexpr CellPixels kSecondRightColumn = 0x0202020202020202ull;
+constexpr CellPixels kSecondTopRow = 0x00FF000000000000ull;
+constexpr CellPixels kSecondBottomRow = 0x000000000000FF00ull;
 constexpr int kSharedLine = 6;
 // Pixels left in a shadow's cell that are no line of a frame.
 constexpr int kStrayPixels = 3;
@@ -55,7 +61,7 @@ CellPixels CellMatcher::pixels_of(const Glyph& glyph) {
 }
 
 CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots, GlyphCodes which)
-    : dots_(dots) {
+    : dots_(which == GlyphCodes::kAsciiOnly ? DotStyle::kStrokes : dots) {
   const std::vector<std::uint8_t> codes = codes_by_preference();
   // Plain glyphs win over the cursor forms of other glyphs with the same pixels.
   for (CellStyle style : {CellStyle::kPlain, CellStyle::kReverse, CellStyle::kUnderline}) {
@@ -73,11 +79,11 @@ CellMatcher::CellMatcher(GlyphOf glyph_of, UnicodeOf unicode_of, DotStyle dots, 
   }
 }
 
-ShapedCell CellMatcher::shaped(CellPixels pixels, Openings open) const {
-  if (const std::optional<Cell> found = glyphs_.find(pixels)) return {*found};
-  const ShapeKey key{pixels, open};
+ShapedCell CellMatcher::shaped(CellPixels pixels, Openings open, CellPixels lines) const {
+  if (const std::optional<Cell> found = glyphs_.find(pixels)) return {*found, CellKind::kText};
+  const ShapeKey key{pixels, lines, open};
   if (auto found = nearest_.find(key); found != nearest_.end()) return found->second;
-  const ShapedCell cell = shape_cell(pixels, dots_, open);
+  const ShapedCell cell = shape_cell(pixels, dots_, open, lines);
   if (nearest_.size() >= kNearestCacheLimit) nearest_.clear();
   nearest_.emplace(key, cell);
   return cell;
@@ -87,6 +93,7 @@ CellFrame CellMatcher::frame_of(const Surface& surface) const {
   constexpr std::size_t kCells = kFrameColumns * kFrameRows;
   CellFrame frame;
   std::array<CellKind, kCells> kinds;
+  std::array<char32_t, kCells> line_symbols{};
   std::array<CellPixels, kCells> cells;
   // Whether a cell is still to be read from its lines: not text, not shade.
   std::array<bool, kCells> drawn;
@@ -99,11 +106,21 @@ CellFrame CellMatcher::frame_of(const Surface& surface) const {
     }
   }
   const HalftoneCells halftone = find_halftone(surface);
+  // Printed characters (a blank cell is no text that a line could pass behind) and the pixels
+  // left to read as lines.
+  TextCells printed{};
+  CellGrid drawing{};
+  for (std::size_t i = 0; i < kCells; ++i) {
+    printed[i] = cells[i] != 0 && glyphs_.contains(cells[i]);
+    drawing[i] = glyphs_.contains(cells[i]) ? 0 : cells[i] & ~halftone.marks[i];
+  }
+  const CellGrid lines = find_lines(drawing, printed);
   for (std::size_t i = 0; i < kCells; ++i) {
     kinds[i] = CellKind::kOther;
     drawn[i] = false;
     if (const std::optional<Cell> text = glyphs_.find(cells[i])) {
       frame[i] = *text;
+      if (cells[i] != 0) kinds[i] = CellKind::kText;
       continue;
     }
     const CellPixels area = halftone.area[i];
@@ -132,13 +149,19 @@ CellFrame CellMatcher::frame_of(const Surface& surface) const {
     for (int column = 0; column < kFrameColumns; ++column) {
       if (!drawn[at(row, column)]) continue;
       CellPixels& pixels = cells[at(row, column)];
+      // A line that runs on across the boundary (a frame's edge meeting the two-pixel line)
+      // keeps its pixel there.
       if (column + 1 < kFrameColumns && drawn[at(row, column + 1)]) {
-        const CellPixels shared = ((pixels & kRightColumn) << 7) & cells[at(row, column + 1)] & kLeftColumn;
-        if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 7);
+        const CellPixels right = cells[at(row, column + 1)] & lines[at(row, column + 1)];
+        const CellPixels shared = ((pixels & lines[at(row, column)] & kRightColumn) << 7) & right & kLeftColumn;
+        const CellPixels across = ((pixels & kSecondRightColumn) >> 1) & ((right & kSecondLeftColumn) >> 6);
+        if (std::popcount(shared) >= kSharedLine) pixels &= ~((shared >> 7) & ~across);
       }
       if (row + 1 < kFrameRows && drawn[at(row + 1, column)]) {
-        const CellPixels shared = ((pixels & kBottomRow) << 56) & cells[at(row + 1, column)] & kTopRow;
-        if (std::popcount(shared) >= kSharedLine) pixels &= ~(shared >> 56);
+        const CellPixels below = cells[at(row + 1, column)] & lines[at(row + 1, column)];
+        const CellPixels shared = ((pixels & lines[at(row, column)] & kBottomRow) << 56) & below & kTopRow;
+        const CellPixels across = ((pixels & kSecondBottomRow) >> 8) & ((below & kSecondTopRow) >> 48);
+        if (std::popcount(shared) >= kSharedLine) pixels &= ~((shared >> 56) & ~across);
       }
     }
   }
@@ -156,12 +179,13 @@ CellFrame CellMatcher::frame_of(const Surface& surface) const {
           .up = (((drawn_at(row - 1, column) & kBottomRow) << 56) & pixels & kTopRow) != 0,
           .down = (((drawn_at(row + 1, column) & kTopRow) >> 56) & pixels & kBottomRow) != 0,
       };
-      const ShapedCell cell = shaped(pixels, open);
+      const ShapedCell cell = shaped(pixels, open, lines[at(row, column)]);
       frame[at(row, column)] = cell.cell;
       kinds[at(row, column)] = cell.kind;
+      line_symbols[at(row, column)] = cell.line;
     }
   }
-  join_lines(frame, kinds.data());
+  join_lines(frame, kinds.data(), line_symbols.data());
   return frame;
 }
 

@@ -23,7 +23,8 @@ class Surface;
 // joined to them.
 //
 // Where the terminal is sent no Unicode, only the ASCII glyphs are recognised as text: a cell
-// drawn like another glyph is shaped like any drawing.
+// drawn like another glyph is shaped like any drawing, and drawing that is no straight line
+// takes strokes (DotStyle::kStrokes), whatever dot style is asked for.
 enum class GlyphCodes : std::uint8_t { kAll, kAsciiOnly };
 
 class CellMatcher {
@@ -42,10 +43,12 @@ class CellMatcher {
   static CellPixels pixels_of(const Glyph& glyph);
 
  private:
-  ShapedCell shaped(CellPixels pixels, Openings open = {}) const;
+  ShapedCell shaped(CellPixels pixels, Openings open = {},
+                    CellPixels lines = ~CellPixels{0}) const;
 
   struct ShapeKey {
     CellPixels pixels;
+    CellPixels lines;
     Openings open;
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
   };
@@ -53,7 +56,7 @@ class CellMatcher {
     std::size_t operator()(const ShapeKey& k) const {
       const unsigned sides = (k.open.left ? 1u : 0u) | (k.open.right ? 2u : 0u) |
                              (k.open.up ? 4u : 0u) | (k.open.down ? 8u : 0u);
-      return std::hash<CellPixels>{}(k.pixels * 31 + sides);
+      return std::hash<CellPixels>{}((k.pixels * 31 + k.lines) * 31 + sides);
     }
   };
 

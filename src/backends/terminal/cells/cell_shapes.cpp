@@ -1,5 +1,6 @@
 #include "backends/terminal/cells/cell_shapes.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "backends/terminal/cells/cell_symbols.h"
@@ -101,6 +102,48 @@ Cell nearest_block(CellPixels pixels) {
   return best;
 }
 
+// Which 4 x 4 quarters of a cell hold a pixel: upper left 1, upper right 2, lower left 4, lower
+// right 8.
+int quarters_of(CellPixels pixels) {
+  int quarters = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if (at(pixels, x, y)) quarters |= 1 << ((y >= 4 ? 2 : 0) + (x >= 4 ? 1 : 0));
+    }
+  }
+  return quarters;
+}
+
+char32_t quadrant_symbol(int quarters) {
+  static constexpr char32_t kByQuarters[16] = {
+      U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
+      U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
+  };
+  return kByQuarters[quarters & 15];
+}
+
+// A cell where straight lines (strokes s) share the cell with more than a few other pixels.
+char32_t line_and_dots(CellPixels core, const Strokes& s, DotStyle dots) {
+  const CellPixels rest = core & ~s.pixels;
+  if (dots == DotStyle::kBraille) return braille_of(core);
+  if (dots == DotStyle::kStrokes) return stroke_of(rest);
+  // Quadrants are too coarse for a one-pixel line beside dots: the line's quarters are kept
+  // only in the half (of rows for a line across, of columns for a line down) that the other
+  // pixels reach into, so that they merge there and nowhere add a block of their own.
+  const int others = quarters_of(rest);
+  const int line = quarters_of(s.pixels);
+  int kept = 0;
+  for (int q = 1; q <= 8; q <<= 1) {
+    if ((line & q) == 0) continue;
+    const int same_rows = q <= 2 ? 3 : 12;
+    const int same_columns = (q == 1 || q == 4) ? 5 : 10;
+    if (((s.left || s.right) && (others & same_rows)) || ((s.up || s.down) && (others & same_columns))) {
+      kept |= q;
+    }
+  }
+  return quadrant_symbol(others | kept);
+}
+
 }  // namespace
 
 char32_t braille_of(CellPixels pixels) {
@@ -119,22 +162,53 @@ char32_t braille_of(CellPixels pixels) {
   return dots == 0 ? U' ' : static_cast<char32_t>(0x2800 + dots);
 }
 
-char32_t quadrants_of(CellPixels pixels) {
-  // index: upper left 1, upper right 2, lower left 4, lower right 8
-  static constexpr char32_t kByQuarters[16] = {
-      U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛',
-      U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
-  };
-  int quarters = 0;
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      if (at(pixels, x, y)) quarters |= 1 << ((y >= 4 ? 2 : 0) + (x >= 4 ? 1 : 0));
+char32_t quadrants_of(CellPixels pixels) { return quadrant_symbol(quarters_of(pixels)); }
+
+char32_t stroke_of(CellPixels pixels) {
+  int used_first = -1, used_last = -1, top = 8, bottom = -1, count = 0, sum = 0;
+  int column_sum[8] = {}, column_count[8] = {};
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) {
+      if (!at(pixels, x, y)) continue;
+      if (used_first < 0) used_first = x;
+      used_last = x;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      sum += y, ++count;
+      column_sum[x] += y, ++column_count[x];
     }
   }
-  return kByQuarters[quarters];
+  if (count == 0) return U' ';
+  // A flat course: the scan line at its height (twice the mean pixel row, against 0 to 14).
+  const auto scan_line = [&] {
+    const int twice_mean = (2 * sum + count / 2) / count;
+    if (twice_mean <= 2) return U'⎺';
+    if (twice_mean <= 5) return U'⎻';
+    if (twice_mean <= 8) return U'─';
+    if (twice_mean <= 11) return U'⎼';
+    return U'⎽';
+  };
+  if (bottom - top + 1 <= 2) return scan_line();
+  if (used_last - used_first + 1 <= 2) return U'|';
+  // Rising or falling: the mean rows of the first and last columns it passes, times both counts.
+  const int left = column_sum[used_first] * column_count[used_last];
+  const int right = column_sum[used_last] * column_count[used_first];
+  const int apart = 2 * column_count[used_first] * column_count[used_last];
+  if (left - right >= apart) return U'/';
+  if (right - left >= apart) return U'\\';
+  return scan_line();
 }
 
-ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open) {
+char32_t dots_of(CellPixels pixels, DotStyle dots) {
+  switch (dots) {
+    case DotStyle::kBraille: return braille_of(pixels);
+    case DotStyle::kStrokes: return stroke_of(pixels);
+    case DotStyle::kQuadrants: break;
+  }
+  return quadrants_of(pixels);
+}
+
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open, CellPixels lines) {
   const int count = std::popcount(pixels);
   if (count == 0) return {};
   if (count >= kDense) return {nearest_block(pixels), CellKind::kOther};
@@ -161,7 +235,7 @@ ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open) {
     }
   }
   if (core == 0 && fill_pixels == 0) return {};
-  const Strokes s = strokes_of(core);
+  const Strokes s = strokes_of(core & lines);
   const bool has_strokes = s.left || s.right || s.up || s.down;
   // Lines win over a fill that covers half the cell or less: the frame beside its shadow.
   if (fill_pixels > kHalfTile || (fill_pixels >= kGrazingFill && !has_strokes)) {
@@ -174,10 +248,12 @@ ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open) {
     const bool horizontal = s.left || s.right;
     const bool vertical = s.up || s.down;
     if (horizontal && !vertical && s.full_row) {
-      return {{horizontal_at((s.row_sum + s.rows / 2) / s.rows)}, CellKind::kHorizontal};
+      const char32_t line = horizontal_at((s.row_sum + s.rows / 2) / s.rows);
+      return {{line}, CellKind::kHorizontal, line};
     }
     if (vertical && !horizontal && s.full_column) {
-      return {{vertical_at((s.column_sum + s.columns / 2) / s.columns)}, CellKind::kVertical};
+      const char32_t line = vertical_at((s.column_sum + s.columns / 2) / s.columns);
+      return {{line}, CellKind::kVertical, line};
     }
     // Lines that meet, and clean line ends (a tick on an axis); the short runs of a slanting
     // line, with pixels beside them, are dots instead.
@@ -198,7 +274,20 @@ ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open) {
     }
   }
   if (std::popcount(core) <= 1) return {};
-  return {{dots == DotStyle::kBraille ? braille_of(core) : quadrants_of(core)}, CellKind::kOther};
+  if (has_strokes && stray > kStrayPixels) {
+    const bool horizontal = s.left || s.right;
+    const bool vertical = s.up || s.down;
+    ShapedCell cell{{line_and_dots(core, s, dots)}, CellKind::kOther};
+    if (horizontal && !vertical && s.full_row) {
+      cell.kind = CellKind::kHorizontal;
+      cell.line = horizontal_at((s.row_sum + s.rows / 2) / s.rows);
+    } else if (vertical && !horizontal && s.full_column) {
+      cell.kind = CellKind::kVertical;
+      cell.line = vertical_at((s.column_sum + s.columns / 2) / s.columns);
+    }
+    return cell;
+  }
+  return {{dots_of(core, dots)}, CellKind::kOther};
 }
 
 std::vector<char32_t> shape_symbols(DotStyle dots) {
@@ -207,6 +296,8 @@ std::vector<char32_t> shape_symbols(DotStyle dots) {
   for (const SymbolShape& shape : cell_symbols()) symbols.push_back(shape.symbol);
   if (dots == DotStyle::kBraille) {
     for (char32_t c = 0x2801; c <= 0x28FF; ++c) symbols.push_back(c);
+  } else if (dots == DotStyle::kStrokes) {
+    for (char32_t c : {U'⎺', U'⎻', U'⎼', U'⎽', U'/', U'\\', U'|'}) symbols.push_back(c);
   } else {
     for (int q = 1; q < 16; ++q) {
       const CellPixels corners = (q & 1 ? bit(0, 0) : 0) | (q & 2 ? bit(4, 0) : 0) |
@@ -217,23 +308,89 @@ std::vector<char32_t> shape_symbols(DotStyle dots) {
   return symbols;
 }
 
-void join_lines(CellFrame& frame, const CellKind* kinds) {
+namespace {
+
+// A corner, tee or crossing: a junction with two arms or more.
+bool is_junction(const CellFrame& frame, const CellKind* kinds, std::size_t i) {
+  if (kinds[i] != CellKind::kJunction) return false;
+  for (int arms = 0; arms < 16; ++arms) {
+    if (box_with(arms & 8, arms & 4, arms & 2, arms & 1) == frame[i].symbol) return std::popcount(static_cast<unsigned>(arms)) >= 2;
+  }
+  return false;
+}
+
+// The runs of one line along a row (step 1) or a column (step 80) of `count` cells from `first`:
+// cells of `kind` with the same line symbol, through text printed over the line. Calls
+// visit(start, end) with the run's first and one-past-last positions along the line.
+template <typename Visit>
+void runs_along(const CellKind* kinds, const char32_t* lines, CellKind kind, std::size_t first,
+                std::size_t step, int count, Visit visit) {
+  int at = 0;
+  while (at < count) {
+    const std::size_t i = first + static_cast<std::size_t>(at) * step;
+    if (kinds[i] != kind) {
+      ++at;
+      continue;
+    }
+    int last = at;
+    int next = at + 1;
+    while (next < count) {
+      const std::size_t j = first + static_cast<std::size_t>(next) * step;
+      if (kinds[j] == kind && lines[j] == lines[i]) {
+        last = next++;
+      } else if (kinds[j] == CellKind::kText) {
+        ++next;
+      } else {
+        break;
+      }
+    }
+    visit(at, last + 1);
+    at = last + 1;
+  }
+}
+
+}  // namespace
+
+void join_lines(CellFrame& frame, const CellKind* kinds, const char32_t* lines) {
   auto index = [](int row, int column) { return static_cast<std::size_t>(row * kFrameColumns + column); };
+  // Whether the cell at (row, column) is a junction. Off the grid counts as one: a frame that a
+  // report has scrolled up goes on past the screen's edge.
+  auto junction_at = [&](int row, int column) {
+    return row < 0 || row >= kFrameRows || column < 0 || column >= kFrameColumns ||
+           is_junction(frame, kinds, index(row, column));
+  };
+  // Rewrites the plain line cells of a joined run; cells where dots share the line keep them.
+  auto join = [&](std::size_t i, char32_t family) {
+    if (frame[i].symbol == lines[i]) frame[i].symbol = family;
+  };
   for (int row = 0; row < kFrameRows; ++row) {
-    int column = 0;
-    while (column < kFrameColumns) {
-      if (kinds[index(row, column)] != CellKind::kHorizontal) {
-        ++column;
-        continue;
+    runs_along(kinds, lines, CellKind::kHorizontal, index(row, 0), 1, kFrameColumns, [&](int column, int end) {
+      const bool joined = junction_at(row, column - 1) && junction_at(row, end);
+      for (int c = column; c < end && joined; ++c) {
+        if (kinds[index(row, c)] == CellKind::kHorizontal) join(index(row, c), U'─');
       }
-      int end = column;
-      while (end < kFrameColumns && kinds[index(row, end)] == CellKind::kHorizontal &&
-             frame[index(row, end)].symbol == frame[index(row, column)].symbol) {
-        ++end;
+      // A line that keeps its pixel row off the middle keeps it to its ends: a half line that
+      // ends it takes its symbol, and where it crosses a line down (a grid line over an axis,
+      // whose tick goes on beyond), the crossing shows the line down and the tick the row.
+      if (!joined && lines[index(row, column)] != U'─') {
+        const char32_t own = lines[index(row, column)];
+        auto follow = [&](int c, char32_t half_line, int step) {
+          if (c < 0 || c >= kFrameColumns) return;
+          Cell& cell = frame[index(row, c)];
+          if (cell.symbol == half_line) {
+            cell.symbol = own;
+            return;
+          }
+          if (cell.symbol != U'┼' && cell.symbol != (step < 0 ? U'├' : U'┤')) return;
+          cell.symbol = U'│';
+          const int beyond = c + step;
+          if (beyond >= 0 && beyond < kFrameColumns && frame[index(row, beyond)].symbol == half_line) {
+            frame[index(row, beyond)].symbol = own;
+          }
+        };
+        follow(column - 1, U'╶', -1);
+        follow(end, U'╴', 1);
       }
-      const bool joined = (column > 0 && kinds[index(row, column - 1)] == CellKind::kJunction) ||
-                          (end < kFrameColumns && kinds[index(row, end)] == CellKind::kJunction);
-      for (int c = column; c < end && joined; ++c) frame[index(row, c)].symbol = U'─';
       // The outline of a shadow: a line with the shade right under it all along is the
       // shadow's own edge, and the shade alone shows the shadow one cell deep.
       bool outline = row + 1 < kFrameRows;
@@ -241,28 +398,27 @@ void join_lines(CellFrame& frame, const CellKind* kinds) {
       if (outline) {
         const int from = column > 0 && kinds[index(row, column - 1)] == CellKind::kJunction ? column - 1 : column;
         const int to = end < kFrameColumns && kinds[index(row, end)] == CellKind::kJunction ? end + 1 : end;
-        for (int c = from; c < to; ++c) frame[index(row, c)] = Cell{};
+        for (int c = from; c < to; ++c) {
+          if (kinds[index(row, c)] != CellKind::kText) frame[index(row, c)] = Cell{};
+        }
       }
-      column = end;
-    }
+    });
   }
   for (int column = 0; column < kFrameColumns; ++column) {
-    int row = 0;
-    while (row < kFrameRows) {
-      if (kinds[index(row, column)] != CellKind::kVertical) {
-        ++row;
-        continue;
+    runs_along(kinds, lines, CellKind::kVertical, index(0, column), kFrameColumns, kFrameRows, [&](int row, int end) {
+      const bool joined = junction_at(row - 1, column) && junction_at(end, column);
+      for (int r = row; r < end && joined; ++r) {
+        if (kinds[index(r, column)] == CellKind::kVertical) join(index(r, column), U'│');
       }
-      int end = row;
-      while (end < kFrameRows && kinds[index(end, column)] == CellKind::kVertical &&
-             frame[index(end, column)].symbol == frame[index(row, column)].symbol) {
-        ++end;
+      if (!joined && lines[index(row, column)] != U'│') {
+        if (row > 0 && frame[index(row - 1, column)].symbol == U'╷') {
+          frame[index(row - 1, column)].symbol = lines[index(row, column)];
+        }
+        if (end < kFrameRows && frame[index(end, column)].symbol == U'╵') {
+          frame[index(end, column)].symbol = lines[index(row, column)];
+        }
       }
-      const bool joined = (row > 0 && kinds[index(row - 1, column)] == CellKind::kJunction) ||
-                          (end < kFrameRows && kinds[index(end, column)] == CellKind::kJunction);
-      for (int r = row; r < end && joined; ++r) frame[index(r, column)].symbol = U'│';
-      row = end;
-    }
+    });
   }
 }
 

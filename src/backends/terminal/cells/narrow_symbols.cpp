@@ -14,6 +14,8 @@ struct Narrowing {
 constexpr Narrowing kNarrowings[] = {
     // Lines at their height: the DEC set has scan lines 1 (top), 5 (middle) and 9 (bottom).
     {U'─', 'q', '-'}, {U'▔', 'o', '-'}, {U'▁', 's', '_'}, {U'╴', 'q', '-'}, {U'╶', 'q', '-'},
+    // The scan lines between: a line's course through a cell at its height.
+    {U'⎺', 'o', '-'}, {U'⎻', 'p', '-'}, {U'⎼', 'r', '_'}, {U'⎽', 's', '_'},
     {U'│', 'x', '|'}, {U'▏', 'x', '|'}, {U'▕', 'x', '|'}, {U'╵', 'x', '|'}, {U'╷', 'x', '|'},
     {U'┌', 'l', '+'}, {U'┐', 'k', '+'}, {U'└', 'm', '+'}, {U'┘', 'j', '+'},
     {U'├', 't', '+'}, {U'┤', 'u', '+'}, {U'┬', 'w', '+'}, {U'┴', 'v', '+'}, {U'┼', 'n', '+'},

@@ -15,8 +15,8 @@ struct NarrowSymbol {
   friend constexpr bool operator==(const NarrowSymbol&, const NarrowSymbol&) = default;
 };
 
-// The narrow form of one of the cell mode's symbols (ASCII, box drawing, blocks, shades and
-// quadrants). The DEC set keeps a line's position in the cell where it has the scan lines;
+// The narrow form of one of the cell mode's symbols (ASCII, box drawing, scan lines, blocks,
+// shades and quadrants). The DEC set keeps a line's position in the cell where it has the scan lines;
 // `graphics` is the terminal's byte for each DEC character (0: it has none, and ASCII stands in).
 // A symbol of neither kind becomes "?".
 NarrowSymbol narrow_symbol(char32_t symbol, const std::array<char, 128>& graphics);

@@ -7,10 +7,7 @@
 
 namespace tankora {
 
-// The factors for a pixel area: 2 x 5 (the window's, within 5 % of the 4:3 display the bitmap
-// was made for) where it fits; else, among the pairs that fit, the largest within 5 % of 4:3,
-// or, with none that near, the pair whose shape is nearest 4:3 (the larger on a tie). Nothing
-// when even 1 x 1 does not fit.
+// The factors for a pixel area, by choose_scale_pair(): nothing when not even 1 x 1 fits.
 std::optional<ScalePair> choose_picture_factors(PixelSize room);
 
 // Where the enlarged picture stands in a terminal of `columns` x `rows` cells of `cell` pixels:

@@ -14,6 +14,7 @@
 #include "backends/terminal/session/terminal_controls.h"
 #include "run/run_state.h"
 #include "screen/font.h"
+#include "support/screen_text.h"
 
 namespace tankora {
 namespace {
@@ -86,6 +87,23 @@ TEST(PanelCells, ShadowsAreOneCellDeepAndFramesHaveTheirCorners) {
       }
     }
     EXPECT_EQ(row_at(frame, c.bottom, c.left, width), "m" + repeated("q", inside) + "j ");
+  }
+}
+
+// A report printed over a panel's left edge (an error report during the results) leaves the
+// edge's rows between its lines: they are the same edge, drawn like the rest of it.
+TEST(PanelCells, AnEdgeBetweenLinesOfTextIsStillTheEdge) {
+  const CellMatcher matcher(glyph, unicode_of);
+  HeadlessHost host;
+  RunState state(host, host);
+  state.surface.set_up_display();
+  draw_panel(state, Panel::kResults);
+  put_text(state.surface, 8, 1, "Path/File access error");
+  put_text(state.surface, 10, 1, "Hit any key to return to system");
+  const CellFrame frame = matcher.frame_of(state.surface);
+  for (int row = 6; row <= 23; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(row_at(frame, row, 3, 1), row == 8 ? "t" : row == 10 ? "t" : "x");
   }
 }
 

@@ -21,7 +21,7 @@ TEST(ScalePair, ChoosesWholeFactorsNearTheScreenShape) {
   };
   const Case cases[] = {
       {{1280, 1000}, ScalePair{2, 5}},
-      {{3840, 2160}, ScalePair{2, 5}},  // the window's factors where they fit
+      {{3840, 2160}, ScalePair{4, 10}},  // the largest near 4:3, as the window takes
       {{640, 400}, ScalePair{1, 2}},    // 80 x 25 cells of 8 x 16
       {{800, 500}, ScalePair{1, 2}},
       // 1 x 3 (shape 1.07) is further from 4:3 than 1 x 2 (1.6), measured as a ratio.
@@ -87,9 +87,20 @@ TEST(ScalePair, SixelLimitAndSizesBeyondAnyScreen) {
        {{10, 20}, 200, 60, PixelSize{639, 1000}}, std::nullopt},
       {"limit of 1 x 1 less its last sixel row", PictureProtocol::kSixel,
        {{10, 20}, 200, 60, PixelSize{640, 203}}, std::nullopt},
-      // The most a winsize holds: 65,535 columns and rows, of the largest plausible cell.
+      // A 4K screen of 16 x 32 cells (3840 x 2144): 4 x 10 (2560 x 2000), where the terminal
+      // says it draws that much; 1 x 2 where it told no limit.
+      {"4K, a limit of 4096 told", PictureProtocol::kSixel,
+       {{16, 32}, 240, 67, PixelSize{4096, 4096}}, ScalePair{4, 10}},
+      // 4 x 10 with its last sixel row is 2004 tall: 3 x 7.
+      {"4K, a limit of 2560 x 2000 told", PictureProtocol::kSixel,
+       {{16, 32}, 240, 67, PixelSize{2560, 2000}}, ScalePair{3, 7}},
+      {"4K, no limit told", PictureProtocol::kSixel, {{16, 32}, 240, 67, std::nullopt},
+       ScalePair{1, 2}},
+      {"4K, kitty", PictureProtocol::kKitty, {{16, 32}, 240, 67, std::nullopt}, ScalePair{4, 10}},
+      // The most a winsize holds: 65,535 columns and rows, of the largest plausible cell. The
+      // room is cut to 32,767 pixels a side, where the rule gives 51 x 128.
       {"huge terminal, kitty", PictureProtocol::kKitty, {{1000, 1000}, 65535, 65535, std::nullopt},
-       ScalePair{2, 5}},
+       ScalePair{51, 128}},
       {"huge terminal, sixel", PictureProtocol::kSixel, {{1000, 1000}, 65535, 65535, std::nullopt},
        ScalePair{1, 2}},
       {"implausible cell", PictureProtocol::kKitty,

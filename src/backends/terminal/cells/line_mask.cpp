@@ -1,0 +1,149 @@
+#include "backends/terminal/cells/line_mask.h"
+
+#include <vector>
+
+namespace tankora {
+namespace {
+
+constexpr int kWidth = kFrameColumns * 8;
+constexpr int kHeight = kFrameRows * 8;
+
+std::size_t cell_of(int x, int y) { return static_cast<std::size_t>((y / 8) * kFrameColumns + x / 8); }
+int bit_of(int x, int y) { return 63 - (8 * (y % 8) + x % 8); }
+
+// The picture as pixels, with the runs through each pixel along its row and its column.
+class Picture {
+ public:
+  Picture(const CellGrid& pixels, const TextCells& text) : pixels_(pixels), text_(text) {}
+
+  bool lit(int x, int y) const {
+    return x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
+           ((pixels_[cell_of(x, y)] >> bit_of(x, y)) & 1) != 0;
+  }
+  bool in_text(int x, int y) const { return text_[cell_of(x, y)]; }
+
+ private:
+  const CellGrid& pixels_;
+  const TextCells& text_;
+};
+
+// A run of set pixels along a row (horizontal) or a column: its fixed coordinate, its span (from
+// its first set pixel to its last, through text) and how many of its pixels are set.
+struct Run {
+  int along;  // y for a row's run, x for a column's
+  int first;
+  int last;
+  int set;
+};
+
+std::vector<Run> runs_of(const Picture& picture, bool horizontal) {
+  std::vector<Run> runs;
+  const int lines = horizontal ? kHeight : kWidth;
+  const int span = horizontal ? kWidth : kHeight;
+  for (int a = 0; a < lines; ++a) {
+    Run run{a, -1, -1, 0};
+    for (int i = 0; i <= span; ++i) {
+      const int x = horizontal ? i : a;
+      const int y = horizontal ? a : i;
+      const bool through_text = i < span && picture.in_text(x, y);
+      const bool set = i < span && !through_text && picture.lit(x, y);
+      if (set) {
+        if (run.first < 0) run.first = i;
+        run.last = i;
+        ++run.set;
+      } else if (!through_text && run.first >= 0) {
+        if (run.set >= 2) runs.push_back(run);
+        run = Run{a, -1, -1, 0};
+      }
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
+  const Picture picture(pixels, text);
+  const std::vector<Run> rows = runs_of(picture, true);
+  const std::vector<Run> columns = runs_of(picture, false);
+  auto at = [](int x, int y) { return static_cast<std::size_t>(y * kWidth + x); };
+
+  // Whether a run goes on diagonally past its end pixel `end` (`step` -1 at its first pixel, +1
+  // at its last), as a slanting line's steps do.
+  const auto goes_on = [&](const Run& run, bool horizontal, int end, int step) {
+    for (const int side : {-1, 1}) {
+      if (horizontal ? picture.lit(end + step, run.along + side)
+                     : picture.lit(run.along + side, end + step)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  const auto stops = [&](const Run& run, bool horizontal) {
+    return !goes_on(run, horizontal, run.first, -1) && !goes_on(run, horizontal, run.last, 1);
+  };
+  // Whether a short run stands alone: nothing beside its end pixels either, where a slanting
+  // line's steps turn into the next.
+  const auto alone = [&](const Run& run, bool horizontal) {
+    for (const int end : {run.first, run.last}) {
+      for (const int side : {-1, 1}) {
+        if (horizontal ? picture.lit(end, run.along + side) : picture.lit(run.along + side, end)) {
+          return false;
+        }
+      }
+    }
+    return stops(run, horizontal);
+  };
+
+  std::vector<unsigned char> line(static_cast<std::size_t>(kWidth * kHeight), 0);
+  std::vector<unsigned char> row_ends(line.size(), 0), column_ends(line.size(), 0);
+  auto mark = [&](const Run& run, bool horizontal) {
+    for (int i = run.first; i <= run.last; ++i) {
+      line[horizontal ? at(i, run.along) : at(run.along, i)] = 1;
+    }
+  };
+  for (const Run& r : rows) {
+    if (r.set < kLongLine || !stops(r, true)) continue;
+    mark(r, true);
+    row_ends[at(r.first, r.along)] = row_ends[at(r.last, r.along)] = 1;
+  }
+  for (const Run& c : columns) {
+    if (c.set < kLongLine || !stops(c, false)) continue;
+    mark(c, false);
+    column_ends[at(c.along, c.first)] = column_ends[at(c.along, c.last)] = 1;
+  }
+  // Whether (x, y) or one of its eight neighbours is the end of a long line.
+  auto near_end = [&](const std::vector<unsigned char>& ends, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight && ends[at(nx, ny)]) return true;
+      }
+    }
+    return false;
+  };
+  for (const Run& r : rows) {
+    if (r.set >= kLongLine) continue;
+    if (alone(r, true) || near_end(column_ends, r.first, r.along) ||
+        near_end(column_ends, r.last, r.along)) {
+      mark(r, true);
+    }
+  }
+  for (const Run& c : columns) {
+    if (c.set >= kLongLine) continue;
+    if (alone(c, false) || near_end(row_ends, c.along, c.first) ||
+        near_end(row_ends, c.along, c.last)) {
+      mark(c, false);
+    }
+  }
+
+  CellGrid cells{};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (line[at(x, y)] && picture.lit(x, y)) cells[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
+    }
+  }
+  return cells;
+}
+
+}  // namespace tankora
