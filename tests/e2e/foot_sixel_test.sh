@@ -25,7 +25,8 @@ source "$(dirname "$0")/terminal_picture_lib.sh"
 for tool in sway swaymsg foot grim Xwayland setpriv; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
-fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || unavailable "DejaVu Sans Mono is not installed"
+# Asked by name, not through a pipe into grep -q, whose early end fails the pipe under pipefail.
+[ -n "$(fc-list 'DejaVu Sans Mono' family 2>/dev/null)" ] || unavailable "DejaVu Sans Mono is not installed"
 
 # The user the compositor and foot run as, and what it may reach: the program and the script
 # that records the run copied where it can read them, the runs' directories its own, the

@@ -16,7 +16,8 @@ keep="$build/e2e-konsole-picture"
 
 source "$(dirname "$0")/terminal_picture_lib.sh"
 command -v konsole >/dev/null 2>&1 || unavailable "konsole is not installed"
-fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || unavailable "DejaVu Sans Mono is not installed"
+# Asked by name, not through a pipe into grep -q, whose early end fails the pipe under pipefail.
+[ -n "$(fc-list 'DejaVu Sans Mono' family 2>/dev/null)" ] || unavailable "DejaVu Sans Mono is not installed"
 
 # A home of its own, so that nobody's settings change the geometry, and no session bus.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home/run"

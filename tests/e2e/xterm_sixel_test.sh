@@ -19,7 +19,8 @@ keep="$build/e2e-xterm-sixel"
 
 source "$(dirname "$0")/terminal_picture_lib.sh"
 command -v xterm >/dev/null 2>&1 || unavailable "xterm is not installed"
-fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || unavailable "DejaVu Sans Mono is not installed"
+# Asked by name, not through a pipe into grep -q, whose early end fails the pipe under pipefail.
+[ -n "$(fc-list 'DejaVu Sans Mono' family 2>/dev/null)" ] || unavailable "DejaVu Sans Mono is not installed"
 
 xvfb_start
 # No border, no scroll bar: the window is the text area.
