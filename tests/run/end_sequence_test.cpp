@@ -14,16 +14,9 @@
 namespace tankora {
 namespace {
 
-
-void set_up(RunState& m) {
-  if (!m.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
-  m.surface.set_up_display();
-  m.console.clear_screen();
-}
-
 // Types "abc" at row 10, column 5 and fails with "Overflow" from call site 0x0049.
 void overflow_after_text(RunState& m) {
-  set_up(m);
+  testing::open_clear_screen(m);
   m.console.place_cursor(10, 5);
   m.console.write_text("abc");
   at_call_site(0x0049, [] { RaiseError(ErrorCode::kOverflow); });
@@ -52,7 +45,7 @@ TEST(ErrorReport, LineThenOneEmptyRowThenHitAnyKey) {
 TEST(ErrorReport, AtTheLastRowTheWholeScreenScrolls) {
   HeadlessHost host;
   const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
-    set_up(m);
+    testing::open_clear_screen(m);
     m.console.place_cursor(1, 1);
     m.console.write_text("top");
     m.console.place_cursor(25, 1);
@@ -117,7 +110,7 @@ TEST(ErrorReport, TheSystemsWordsFollowTheReportOnStandardErrorOnly) {
     HeadlessHost host;
     next_cause = c.cause;
     const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
-      set_up(m);
+      testing::open_clear_screen(m);
       at_call_site(0x0050, [] { RaiseError(ErrorCode::kPathFileAccessError, next_cause); });
     });
     EXPECT_EQ(host.stderr_text(), std::string(kReport) + "\n" + c.line);
@@ -130,7 +123,7 @@ TEST(ErrorReport, TheSystemsWordsFollowTheReportOnStandardErrorOnly) {
 TEST(BreakEnd, BreakRightAfterTheTextThenHitAnyKeyOnTheNextRow) {
   HeadlessHost host;
   const Surface screen = screen_at_final_key_wait(host, [](RunState& m) {
-    set_up(m);
+    testing::open_clear_screen(m);
     m.console.place_cursor(12, 25);
     m.console.write_text("Miles done ? 12");
     BreakEnd();
@@ -143,7 +136,7 @@ TEST(BreakEnd, DiscardsKeysTypedAheadAndEndsWith130) {
   HeadlessHost host;
   host.type("xyz");
   host.press_later(HostKey::character('k'));
-  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); BreakEnd(); }), kExitBreak);
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { testing::open_clear_screen(m); BreakEnd(); }), kExitBreak);
   EXPECT_EQ(host.keys_discarded(), 3);
   EXPECT_EQ(host.stderr_text(), "*Break*\n");
 }
@@ -151,7 +144,7 @@ TEST(BreakEnd, DiscardsKeysTypedAheadAndEndsWith130) {
 TEST(BreakEnd, ABreakWhileTheScreenIsHiddenEndsAtOnce) {
   HeadlessHost host;
   host.type("2");
-  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); throw RunEnd::unseen_break(); }),
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { testing::open_clear_screen(m); throw RunEnd::unseen_break(); }),
             kExitBreak);
   EXPECT_EQ(host.keys_served(), 0) << "no key wait: nobody sees the screen";
   EXPECT_EQ(host.keys_discarded(), 1);
@@ -165,10 +158,10 @@ TEST(EndStatus, EveryRoadEndsWithItsStatusAndTheDisplayGivenBack) {
     MainRoutine routine;
     int status;
   } cases[] = {
-      {"normal end", [](RunState& m) { set_up(m); EndProgram(); }, kExitNormal},
-      {"error", [](RunState& m) { set_up(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
-      {"break", [](RunState& m) { set_up(m); BreakEnd(); }, kExitBreak},
-      {"window closed", [](RunState& m) { set_up(m); throw RunEnd::display_closed(); }, kExitBreak},
+      {"normal end", [](RunState& m) { testing::open_clear_screen(m); EndProgram(); }, kExitNormal},
+      {"error", [](RunState& m) { testing::open_clear_screen(m); RaiseError(ErrorCode::kFileNotFound); }, kExitError},
+      {"break", [](RunState& m) { testing::open_clear_screen(m); BreakEnd(); }, kExitBreak},
+      {"window closed", [](RunState& m) { testing::open_clear_screen(m); throw RunEnd::display_closed(); }, kExitBreak},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,7 +174,7 @@ TEST(EndStatus, EveryRoadEndsWithItsStatusAndTheDisplayGivenBack) {
 
 TEST(EndStatus, NormalEndHasNoMessageAndNoKeyWait) {
   HeadlessHost host;
-  EXPECT_EQ(run_program(host, host, [](RunState& m) { set_up(m); EndProgram(); }), kExitNormal);
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { testing::open_clear_screen(m); EndProgram(); }), kExitNormal);
   EXPECT_EQ(host.keys_served(), 0);
   EXPECT_EQ(host.stderr_text(), "");
 }
@@ -189,7 +182,7 @@ TEST(EndStatus, NormalEndHasNoMessageAndNoKeyWait) {
 TEST(EndStatus, NoDisplayReportsOnStandardError) {
   HeadlessHost host;
   host.set_display_available(false);
-  EXPECT_EQ(run_program(host, host, [](RunState& m) { at_call_site(0x0023, [&] { set_up(m); }); }),
+  EXPECT_EQ(run_program(host, host, [](RunState& m) { at_call_site(0x0023, [&] { testing::open_clear_screen(m); }); }),
             kExitError);
   EXPECT_EQ(host.stderr_text(), "Illegal function call in module TANKORA  at address 1000:0023\n");
   EXPECT_EQ(host.keys_served(), 0);

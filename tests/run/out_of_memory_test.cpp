@@ -10,16 +10,11 @@
 #include "run/end_sequence.h"
 #include "run/run_state.h"
 #include "run/startup.h"
+#include "support/headless_run.h"
 #include "support/screen_text.h"
 
 namespace tankora {
 namespace {
-
-void set_up(RunState& m) {
-  if (!m.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
-  m.surface.set_up_display();
-  m.console.clear_screen();
-}
 
 // A host whose presents fail for want of memory after `good` of them.
 class StarvedHost : public HeadlessHost {
@@ -38,7 +33,7 @@ TEST(OutOfMemory, AtACallSiteIsTheErrorAtThatCall) {
   HeadlessHost host;
   host.press_later(HostKey::character('x'));
   const int status = run_program(host, host, [](RunState& m) {
-    set_up(m);
+    testing::open_clear_screen(m);
     at_call_site(0x0041, [] { throw std::bad_alloc(); });
   });
   EXPECT_EQ(status, kExitError);
@@ -51,7 +46,7 @@ TEST(OutOfMemory, OutsideEveryCallSiteIsTheErrorAtStartUp) {
   HeadlessHost host;
   host.press_later(HostKey::character('x'));
   EXPECT_EQ(run_program(host, host, [](RunState& m) {
-              set_up(m);
+              testing::open_clear_screen(m);
               throw std::bad_alloc();
             }),
             kExitError);
@@ -65,7 +60,7 @@ TEST(OutOfMemory, DuringTheEndTheDisplayIsStillGivenBack) {
   StarvedHost host(0);
   host.press_later(HostKey::character('x'));
   EXPECT_EQ(run_program(host, host, [](RunState& m) {
-              set_up(m);
+              testing::open_clear_screen(m);
               at_call_site(0x0050, [] { throw std::bad_alloc(); });
             }),
             kExitError);

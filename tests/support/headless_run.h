@@ -1,6 +1,8 @@
 #pragma once
 
 #include "backends/headless/headless_host.h"
+#include "core/run_end.h"
+#include "run/run_state.h"
 #include "run/startup.h"
 
 namespace tankora::testing {
@@ -17,6 +19,14 @@ inline int run_headless(HeadlessHost& host, MainRoutine main_routine) {
   } catch (const KeysRanOut&) {
     return kKeysRanOut;
   }
+}
+
+// What a main routine does before its first screen: the display opened (or "Illegal function
+// call"), the surface set up and the screen cleared.
+inline void open_clear_screen(RunState& m) {
+  if (!m.host.open_display()) RaiseError(ErrorCode::kIllegalFunctionCall);
+  m.surface.set_up_display();
+  m.console.clear_screen();
 }
 
 }  // namespace tankora::testing
