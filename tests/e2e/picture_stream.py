@@ -94,12 +94,14 @@ def decode_png(data, work):
     magic, width, height, bits = pnm.split(maxsplit=3)
     width, height = int(width), int(height)
     row_bytes = (width + 7) // 8
-    rgb = bytearray(3 * width * height)
-    for y in range(height):
-        for x in range(width):
-            if not bits[y * row_bytes + x // 8] & (0x80 >> (x % 8)):
-                rgb[3 * (y * width + x):3 * (y * width + x) + 3] = b"\xff\xff\xff"
-    return width, height, bytes(rgb)
+    rows = (b"".join(ONE_BIT_RGB[b] for b in bits[y * row_bytes:(y + 1) * row_bytes])[:3 * width]
+            for y in range(height))
+    return width, height, b"".join(rows)
+
+
+# Each byte of a PBM row as the RGB of its eight pixels, the first in the top bit.
+ONE_BIT_RGB = [b"".join(b"\x00\x00\x00" if byte & (0x80 >> i) else b"\xff\xff\xff"
+                        for i in range(8)) for byte in range(256)]
 
 
 def keys_of(text):
