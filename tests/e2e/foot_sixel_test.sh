@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The terminal's picture mode by sixel in foot, a Wayland terminal, end to end: foot runs under
-# sway with a headless output of 1920 x 1080 (drawn in software), as an ordinary user (as root
-# the test runs it as nobody); grim takes the screenshots, which, reduced by the factors, must
-# equal bit for bit the picture tankora_render draws for the same keys. A virtual keyboard
-# (wtype) loses keys there, so the keys go through pty_relay.py, which runs the program on a
-# pseudo-terminal of its own inside foot and types into it what the test writes to a pipe; the
-# terminal's answers pass through it unchanged.
+# The terminal's picture mode by sixel in foot, a Wayland terminal, end to end: foot runs under a
+# headless compositor drawn in software, as an ordinary user (as root the test runs it as
+# nobody); grim takes the screenshots, which, reduced by the factors, must equal bit for bit the
+# picture tankora_render draws for the same keys. A virtual keyboard (wtype) loses keys there,
+# so the keys go through pty_relay.py, which runs the program on a pseudo-terminal of its own
+# inside foot and types into it what the test writes to a pipe; the terminal's answers pass
+# through it unchanged.
 #
-# foot draws sixel images as large as its window, and its 8 x 17 cells of DejaVu Sans Mono 10
-# fill 1920 x 1080 with 240 x 63 of them: the picture stands 2 x 5, cell-aligned in the rows
-# above the last. (cage, the smaller compositor, shows only the first frame of a headless output
-# drawn in software in Debian 12, so it cannot take the screenshots.)
+# foot draws sixel images as large as its window, in 8 x 17 cells of DejaVu Sans Mono 10. Under
+# cage, whose headless output is 1280 x 720, its 159 x 40 cells hold 1 x 2; under sway with an
+# output of 1920 x 1080, its 239 x 63 cells hold 2 x 5; both cell-aligned in the rows above the
+# last.
 #
 # Arguments: the program, the build directory (which holds tankora_render).
 set -uo pipefail
@@ -22,7 +22,7 @@ case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
 keep="$build/e2e-foot-sixel"
 
 source "$(dirname "$0")/terminal_picture_lib.sh"
-for tool in sway swaymsg foot grim Xwayland setpriv; do
+for tool in cage sway swaymsg foot grim Xwayland setpriv; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 # Asked by name, not through a pipe into grep -q, whose early end fails the pipe under pipefail.
@@ -91,7 +91,12 @@ press() {
 }
 type_text() { printf '%s' "$1" >"$keys"; }
 
-picture_road sixel 2 5 foot \
-  "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-    WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf"
+compositor=(env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1)
+# cage runs foot alone and ends with it.
+picture_road sixel 1 2 foot-in-cage \
+  "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" cage -- \
+    foot -c "$work/foot.ini" /usr/bin/python3 "$work/bin/terminal_run_recorded.py" --settle NOTES \
+      /usr/bin/python3 "$work/bin/pty_relay.py" "$keys" "$work/bin/tankora" --display=picture
+picture_road sixel 2 5 foot-in-sway \
+  "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" sway -c "$work/sway.conf"
 finish
