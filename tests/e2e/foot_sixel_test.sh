@@ -9,8 +9,8 @@
 #
 # foot draws sixel images as large as its window, in 8 x 17 cells of DejaVu Sans Mono 10. Under
 # cage, whose headless output is 1280 x 720, its 159 x 40 cells hold 1 x 2; under sway with an
-# output of 1920 x 1080, its 239 x 63 cells hold 2 x 5; both cell-aligned in the rows above the
-# last.
+# output of 1920 x 1080, its 239 x 63 cells hold 2 x 5, and at 3840 x 2160 its 479 x 126 cells
+# 4 x 10; all cell-aligned in the rows above the last.
 #
 # Arguments: the program, the build directory (which holds tankora_render).
 set -uo pipefail
@@ -54,7 +54,7 @@ user_env=(env -i HOME="$work/runtime" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$work/
 # foot.
 write_sway_config() {
   cat >"$work/sway.conf" <<CONF
-output * resolution 1920x1080 bg #000000 solid_color
+output * resolution $output bg #000000 solid_color
 default_border none
 exec sh -c "foot -c $work/foot.ini /usr/bin/python3 $work/bin/terminal_run_recorded.py --settle \
   $1 /usr/bin/python3 $work/bin/pty_relay.py $keys $work/bin/tankora --display=picture; \
@@ -97,6 +97,23 @@ picture_road sixel 1 2 foot-in-cage \
   "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" cage -- \
     foot -c "$work/foot.ini" /usr/bin/python3 "$work/bin/terminal_run_recorded.py" --settle NOTES \
       /usr/bin/python3 "$work/bin/pty_relay.py" "$keys" "$work/bin/tankora" --display=picture
+output=1920x1080
 picture_road sixel 2 5 foot-in-sway \
   "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" sway -c "$work/sway.conf"
+# A 4K output: 479 x 126 cells hold 4 x 10, beyond the window's 2 x 5; the results of the long
+# log only, since each look at 3840 x 2160 pixels is slow to take and reduce.
+output=3840x2160
+LOG_LINES=40
+if terminal_start foot-in-sway-4k \
+     "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" sway -c "$work/sway.conf"; then
+  expect_place sixel 4 10
+  press a g
+  type_text 330
+  press Return
+  type_text 12
+  press Return
+  expect_picture results-long-log text:a text:g text:330 enter text:12 enter
+  press q space
+  expect_exit 0
+fi
 finish
