@@ -6,8 +6,9 @@ each key). Everything else passes through both ways unchanged, the terminal's an
 program's queries among it; the inner terminal has the outer one's size, pixels included, and
 follows it on SIGWINCH.
 
-  pty_relay.py KEYS_FIFO PROGRAM [ARG...]
-      exit status: the program's (128 + n when signal n ended it)
+  pty_relay.py [--record FILE] KEYS_FIFO PROGRAM [ARG...]
+      exit status: the program's (128 + n when signal n ended it); with --record, everything
+      the program writes is also appended to FILE, for a test to read what it sent
 """
 
 import errno
@@ -32,6 +33,10 @@ def write_all(fd, data):
 
 
 def main(argv):
+    record = None
+    if len(argv) > 2 and argv[1] == "--record":
+        record = open(argv[2], "ab", buffering=0)
+        argv = argv[:1] + argv[3:]
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
@@ -67,6 +72,8 @@ def main(argv):
                 if not data:
                     break
                 write_all(sys.stdout.fileno(), data)
+                if record:
+                    record.write(data)
             for source in (outer, keys):
                 if source in ready:
                     data = os.read(source, 65536)
