@@ -9,23 +9,29 @@
 xvfb_pid=""
 
 xvfb_start() {
-  local screen=${1:-2048x1536}
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  local _
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
+  local screen=${1:-2048x1536} attempt _
+  # Up to three servers: one that said it was ready and yet turns clients away (a display number
+  # raced for by other sessions' servers) is replaced by another.
+  for attempt in 1 2 3; do
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      [ -s "$work/display" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$work/display" ]; then
+      export DISPLAY=":$(head -n 1 "$work/display")"
+      unset WAYLAND_DISPLAY
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      echo "Xvfb on $DISPLAY takes no clients (attempt $attempt)" >&2
+    fi
+    xvfb_stop
   done
-  if [ ! -s "$work/display" ]; then
-    cat "$work/xvfb.log" >&2
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-  fi
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset WAYLAND_DISPLAY
+  cat "$work/xvfb.log" >&2
+  echo "FAIL: Xvfb did not start" >&2
+  exit 1
 }
 
 xvfb_stop() {
