@@ -1,6 +1,6 @@
 # The web build: the program for a browser tab, configured with emcmake (see `make web`). It
-# makes a static folder, TANKORA_WEB_DIR: index.html with the page's script and style, the
-# JavaScript glue and the WebAssembly module. Included from src/CMakeLists.txt once the
+# makes a static folder, TANKORA_WEB_DIR: index.html with the page's script and style, its service
+# worker, web app manifest and icons, the JavaScript glue and the WebAssembly module. Included from src/CMakeLists.txt once the
 # program's own libraries are declared; the native backends, tests and tools are not built.
 
 set(TANKORA_WEB_DIR ${PROJECT_BINARY_DIR}/page CACHE PATH "Where the web build puts the page")
@@ -43,7 +43,7 @@ target_link_options(tankora PRIVATE
   --no-entry)
 
 # The page's own files, copied next to the module.
-set(page_files index.html page.js page.css)
+set(page_files index.html page.js page.css sw.js manifest.webmanifest icon-192.png icon-512.png)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   set(source ${PROJECT_SOURCE_DIR}/src/backends/browser/page/${file})

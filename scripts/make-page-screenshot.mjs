@@ -36,7 +36,8 @@ try {
   await page.setInputFiles('#replace-file', {
     name: 'mileage.dat', mimeType: 'application/octet-stream', buffer: Buffer.from(history),
   });
-  await page.waitForFunction(() => document.getElementById('notice').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('notice').textContent
+      .startsWith('Log replaced'));
   await page.focus('#screen');
   await typeTrip(page, '312', '9.8');
   await page.waitForTimeout(500);

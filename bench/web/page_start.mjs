@@ -1,6 +1,8 @@
-// The browser page's size and start, as figures: the bytes of the module and its glue (the
-// target is under 1 MB together), and the time from the start of the page's load until the
-// title screen is drawn in headless Chromium (the target is within 1 s), over fresh loads.
+// The browser page's size and start, as figures: the bytes of the whole page, the module, its
+// glue and the page's own files (the target is under 1 MB together), and the time from the start
+// of the page's load until the title screen is drawn in headless Chromium (the target is within
+// 1 s), over fresh loads; after the first, the service worker answers from its cache when the
+// network is slower than it.
 //
 //   node bench/web/page_start.mjs [WEB_DIR] [LOADS]
 //
@@ -27,8 +29,11 @@ const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const size = (file) => fs.statSync(path.join(web, file)).size;
 const wasm = size('tankora.wasm');
 const glue = size('tankora.js');
-console.log(`tankora.wasm ${wasm} bytes, tankora.js ${glue} bytes: ${wasm + glue} bytes ` +
-            `(${((wasm + glue) / 1048576 * 100).toFixed(1)} % of 1 MB)`);
+const own = fs.readdirSync(web).filter((file) => file !== 'tankora.wasm' && file !== 'tankora.js')
+    .reduce((sum, file) => sum + size(file), 0);
+const total = wasm + glue + own;
+console.log(`tankora.wasm ${wasm} bytes, tankora.js ${glue} bytes, the page's own files ${own} ` +
+            `bytes: ${total} bytes (${(total / 1048576 * 100).toFixed(1)} % of 1 MB)`);
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tankora-bench-'));
 const context = await chromium.launchPersistentContext(profile, chromiumOptions());

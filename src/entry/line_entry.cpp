@@ -20,6 +20,7 @@ class LineEntry {
 
   std::string from_keyboard() {
     Host& host = console_.host();
+    host.keys_for(KeyUse::kNumberEntry);
     for (;;) {
       if (!host.key_waiting()) put_waiting_group();
       HostKey key;

@@ -191,6 +191,17 @@ MileageLog::~MileageLog() = default;
 
 void MileageLog::append_record(float figure) {
   if (open_) throw std::logic_error("mileage log: append while open for reading");
+  // The process's files are held from before the open to after the close, also when the append
+  // ends in an error.
+  struct FilesHeld {
+    explicit FilesHeld(Process& p) : process(p) {}
+    ~FilesHeld() { process.unlock_files(); }
+    FilesHeld(const FilesHeld&) = delete;
+    FilesHeld& operator=(const FilesHeld&) = delete;
+    Process& process;
+  };
+  if (!process_.lock_files()) RaiseError(ErrorCode::kPermissionDenied);
+  const FilesHeld held(process_);
   const FileResult<std::string> path = resolved(files_);
   AppendTarget target = open_for_append(files_, path.value);
   CreatedFile created(target, path.value);

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/host_key.h"
 
 namespace tankora {
 
 class Surface;
+
+// What the coming key waits are for. A host that shares its keyboard with others (a browser
+// page, whose keys are also the browser's) keeps from them only the keys the program takes
+// there; the others need not know.
+enum class KeyUse : std::uint8_t {
+  kKeyWait,      // a screen's one key (Console's key wait): the keys it maps to a code
+  kNumberEntry,  // value entry's line editor: the keys of its key table
+  kAnyKey,       // the end's "Hit any key": every key
+};
 
 // The display and the keyboard the program runs on. The program never includes a backend;
 // backends read the Surface when asked to present and never draw into it.
@@ -22,6 +33,9 @@ class Host {
   virtual bool key_waiting() = 0;
   virtual void discard_keys() = 0;
   virtual void bell() = 0;
+  // Says what the key waits from now on are for; nothing changes for a host that owns its
+  // keyboard.
+  virtual void keys_for(KeyUse) {}
   // Gives the display back as it was at start-up (leaves raw mode and the alternate screen, or
   // closes the window). Safe to call more than once.
   virtual void restore_display() = 0;

@@ -59,6 +59,15 @@ class Process {
   // nothing to do; a browser tab copies the file into the browser's storage, which can be full
   // or refused. On a failure the storage still holds what it held before.
   virtual KeepResult keep_files() { return KeepResult::kKept; }
+
+  // Called before an append opens a file of the working directory, and once it has closed it
+  // again, whether it succeeded or failed. Files on disk need nothing here (the append locks
+  // the file itself); a browser tab, whose working directory is a copy of the browser's
+  // storage that other tabs write too, takes the storage's lock and brings its copy up to date
+  // first, so that the append works on the stored log as it is at that moment. False when the
+  // storage could not be read: the append is then refused, storage unchanged.
+  virtual bool lock_files() { return true; }
+  virtual void unlock_files() {}
 };
 
 }  // namespace tankora

@@ -141,6 +141,7 @@ int run_end_sequence(RunState& state, const RunEnd& end) {
       tty.write(message_text(message::kHitAnyKey));
       process.pause_briefly();
       host.discard_keys();
+      host.keys_for(KeyUse::kAnyKey);
       host.present(state.surface);
       try {
         (void)host.next_key();

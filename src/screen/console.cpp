@@ -125,6 +125,7 @@ void Console::scroll() {
 void Console::bell() { host_.bell(); }
 
 std::uint8_t Console::key_wait() {
+  host_.keys_for(KeyUse::kKeyWait);
   present();
   for (;;) {
     if (const auto code = key_wait_code(host_.next_key())) return *code;

@@ -3,6 +3,10 @@
 # system's headless Chromium driven by tests/e2e/browser/road.mjs (playwright-core, no browser
 # download). Its screens must equal what tankora_render draws for the same keys, and the log it
 # keeps and downloads must hold exactly the bytes the native program writes for the same runs.
+# Then tests/e2e/browser/app.mjs: a phone run by taps, two tabs, Replace and Undo, the
+# browser's own keys (typed for real with xdotool into Chromium on an Xvfb display), the text
+# for screen readers, offline use and failed loads; its screenshots are kept in
+# BUILD_DIR/e2e-browser-shots for looking at.
 #
 # Arguments: the program, the build directory (which holds tankora_render). The page is taken
 # from TANKORA_WEB_DIR, by default build-web/ in the source tree (`make web`).
@@ -21,7 +25,7 @@ render=$build/tankora_render
 web=${TANKORA_WEB_DIR:-$here/../../build-web}
 driver=$here/browser
 
-for tool in node python3 tmux; do
+for tool in node python3 tmux Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 chromium=${TANKORA_CHROMIUM:-$(command -v chromium)}
@@ -35,8 +39,10 @@ done
 
 work=$(mktemp -d)
 server_pid=""
+xvfb_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   tmux_cleanup
   rm -rf "$work"
@@ -118,7 +124,21 @@ if [ "$status" -ne 0 ]; then
   rm -rf "$keep"
   mkdir -p "$keep"
   cp "$work"/*.pbm "$work"/*.dat "$refs"/* "$keep"/ 2>/dev/null
-  echo "FAIL: the browser page (pictures and logs kept in $keep)" >&2
-  exit 1
+  fail "the browser page's road (pictures and logs kept in $keep)"
 fi
-echo "ok"
+
+# ---- The page as an app -------------------------------------------------------------------
+
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || unavailable "Xvfb did not start"
+shots=$build/e2e-browser-shots
+rm -rf "$shots"
+mkdir -p "$work/app"
+DISPLAY=":$(cat "$work/display")" TANKORA_CHROMIUM=$chromium \
+  node "$driver/app.mjs" "$web" "$work/app" "$shots" || fail "the browser page as an app"
+end_checks "ok" "screenshots in $shots"

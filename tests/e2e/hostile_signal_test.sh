@@ -3,7 +3,9 @@
 # title, during the trip entry and at the results: the process ends by that signal, the terminal
 # settings are those of before, the main screen is back with the cursor shown, and the log is
 # untouched (title, entry) or holds exactly the run's one new record (results). Then a stop and a
-# continue in the background: the terminal stays the shell's until the job is brought back.
+# continue in the background: the terminal stays the shell's until the job is brought back. Last,
+# a terminal that stopped reading (tmux stopped, its unread output full): SIGTERM and SIGHUP
+# still end the run within a second, with the terminal settings given back.
 # Arguments: the program, the build directory.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/tool_lib.sh"
@@ -75,3 +77,63 @@ kill -TERM "$pid"
 tmux_wait_exit
 tmux_expect_terminal_restored
 echo "ok: a continue in the background leaves the terminal to the shell"
+tmux_cleanup
+
+# The terminal stops reading: tmux is stopped, and what it holds unread is filled up, so that
+# every write to it waits. A redraw is asked for (the program's frame then waits for room),
+# and the ending signal must still end the run within a second.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+for signal in TERM HUP; do
+  number=$(kill -l "$signal")
+  hostile_start "" "$program"
+  tmux_wait_text 5 32 "Tankora 4.4"
+  pid="$(tmux_pid)"
+  tty="$(tmux_pane_flag pane_tty)"
+  server="$(_tmux display-message -p '#{pid}')"
+  kill -STOP "$server"
+  head -c 8M /dev/zero >"$tty" &
+  filler=$!
+  # Full: the filler, which only ever writes, sleeps with bytes still to write.
+  for ((i = 0; i < 100; i++)); do
+    [[ $(awk '{print $3}' "/proc/$filler/stat" 2>/dev/null) == S ]] && break
+    sleep 0.05
+  done
+  [[ $(awk '{print $3}' "/proc/$filler/stat" 2>/dev/null) == S ]] ||
+    fail "SIG$signal, frozen terminal: the terminal's output never filled up"
+  kill -WINCH "$pid"
+  # The redraw has begun: the program is out of its key wait's poll (system call 7 on x86-64),
+  # in the write of the frame.
+  if [[ $(uname -m) == x86_64 && -r /proc/$pid/syscall ]]; then
+    for ((i = 0; i < 100; i++)); do
+      [[ $(cut -d' ' -f1 "/proc/$pid/syscall") != 7 ]] && break
+      sleep 0.02
+    done
+  fi
+  began=$(now_ms)
+  kill "-$signal" "$pid"
+  ended=""
+  while (($(now_ms) - began < 1000)); do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)
+    if [[ -z $state || $state == Z ]]; then
+      ended=$(($(now_ms) - began))
+      break
+    fi
+    sleep 0.01
+  done
+  kill -CONT "$server"
+  kill "$filler" 2>/dev/null
+  wait "$filler" 2>/dev/null
+  if [[ -z $ended ]]; then
+    fail "SIG$signal, frozen terminal: the run did not end within a second"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  tmux_wait_exit
+  [[ "$TMUX_EXIT_STATUS" == $((128 + number)) ]] ||
+    fail "SIG$signal, frozen terminal: exit status $TMUX_EXIT_STATUS, not $((128 + number))"
+  [[ "$(cat "$TMUX_STATE/stty_after")" == "$(cat "$TMUX_STATE/stty_before")" ]] ||
+    fail "SIG$signal, frozen terminal: the terminal settings were not given back"
+  [[ -n $ended ]] && echo "ok: SIG$signal with a frozen terminal ends the run after $ended ms"
+  tmux_cleanup
+done
+
+end_checks "ok: every ending signal gives the terminal back"

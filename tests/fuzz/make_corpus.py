@@ -189,9 +189,31 @@ def drawing():
     })
 
 
+def terminal_input():
+    # A split seed, whether arbitrary bytes may come, then events: a key below 110, an answer
+    # from 110 (even: a control sequence, odd: a string) with the bytes that shape it, arbitrary
+    # bytes from 250 (when allowed) with their length.
+    keys = bytes(range(35))
+    control = lambda kind, *shape: bytes([110]) + struct.pack('<H', kind) + bytes(shape)
+    string = lambda kind, *shape: bytes([111]) + struct.pack('<H', kind) + bytes(shape)
+    answers = (control(0, 5, 0, 3, 1, 4, 0) + string(2, 1, 0, 1, 0) + control(2, 0, 1, 0, 4) +
+               string(0, 0, 6, 0, 65, 66, 16, 67, 1, 0) + string(1, 5, 0, 0, 2) + control(4, 1, 0, 2) +
+               string(3, 0, 3, 0, 70, 71, 72, 1) + control(5, 0, 3, 0) + string(4, 0, 1, 0, 9, 2))
+    target('terminal_input', {
+        'keys_alone': bytes([1, 0]) + keys,
+        'answers_alone': bytes([1, 0]) + answers,
+        'mixed_in_pieces': bytes([4, 0]) + bytes(b for pair in zip(keys, answers) for b in pair),
+        'mixed_bytewise': bytes([3, 0]) + keys[:10] + answers + keys[10:],
+        'late_answers_between_keys': bytes([9, 0]) + bytes([0]) + answers[:7] + bytes([10, 11]) + answers[7:],
+        'arbitrary': bytes([6, 1]) + bytes([250, 40, 0]) + b'\x1b_G' + bytes(range(0x80, 0xa0)) +
+                     b'\x1b[?1;2' + bytes([250, 8, 0]) + b'\x9b1;2\x9cqz' + keys[:5],
+    })
+
+
 if __name__ == '__main__':
     number_text()
     figure_and_picture()
     log_reader()
     line_editor()
     drawing()
+    terminal_input()

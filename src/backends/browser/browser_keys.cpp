@@ -4,7 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include "entry/editor_keys.h"
 #include "screen/font.h"
+#include "screen/key_wait_map.h"
 
 namespace tankora {
 namespace {
@@ -176,6 +178,38 @@ void BrowserKeyDecoder::focus_lost() {
 void BrowserKeyDecoder::abandon_alt_code() {
   alt_digits_ = 0;
   alt_code_ = 0;
+}
+
+bool belongs_to_browser(const DomKeyEvent& event) {
+  const std::string_view name = event.name;
+  if (name == "F5" || name == "F11" || name == "F12") return true;
+  if (event.alt && !event.ctrl && (name == "ArrowLeft" || name == "ArrowRight")) return true;
+  if (event.ctrl && !event.alt) {
+    const std::string_view code = event.code;
+    if (code == "KeyR" || code == "KeyL" || code == "Equal" || code == "Minus" ||
+        code == "Digit0" || code == "NumpadAdd" || code == "NumpadSubtract" ||
+        code == "Numpad0") {
+      return true;
+    }
+    if (event.character == '+' || event.character == '=' || event.character == '-') return true;
+    if (event.shift && code == "KeyI") return true;
+  }
+  return false;
+}
+
+bool program_takes(const HostKey& key, KeyUse use) {
+  if (!key.is_character && key.named == NamedKey::kTab) {
+    return use == KeyUse::kNumberEntry && !key.shift;
+  }
+  switch (use) {
+    case KeyUse::kKeyWait: return key_wait_code(key).has_value();
+    case KeyUse::kNumberEntry: {
+      const EditAction action = editor_key(key).action;
+      return action != EditAction::kIgnore && action != EditAction::kNothing;
+    }
+    case KeyUse::kAnyKey: return true;
+  }
+  return true;
 }
 
 }  // namespace tankora

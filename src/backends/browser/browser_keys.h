@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/host_key.h"
 
 namespace tankora {
@@ -48,5 +49,17 @@ class BrowserKeyDecoder {
   int alt_digits_ = 0;
   std::uint8_t alt_code_ = 0;
 };
+
+// Keys that belong to the browser whatever the screen, which the program never sees: reload (F5,
+// Ctrl-R), the address bar (Ctrl-L), zoom (Ctrl with "=", "+", "-" or "0"), full screen (F11),
+// the developer tools (F12, Ctrl+Shift+I), back and forward (Alt with Left or Right).
+bool belongs_to_browser(const DomKeyEvent& event);
+
+// Whether a wait of this use takes the key; a key it does not take is left to the browser. The
+// screens' key wait takes what it maps to a code, and number entry what its key table acts on
+// (not the function keys, which do nothing there, nor what it ignores). Tab moves the focus on
+// outside number entry, and Shift-Tab everywhere (in number entry it only rings the bell), so
+// that the keyboard can always leave the screen.
+bool program_takes(const HostKey& key, KeyUse use);
 
 }  // namespace tankora

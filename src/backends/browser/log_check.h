@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 
 #include "core/error_code.h"
 
@@ -9,11 +9,35 @@ namespace tankora {
 
 class Process;
 
-// Reads the mileage.dat in `folder` once from its first record to its end, as every read pass
-// of a run reads it, and gives the error the pass meets ("Input past end of file", "Type
-// mismatch", "Overflow", ...), or nothing when the whole file reads. A log the user hands in is
-// taken only when this finds nothing, so the stored log is never replaced by one that a run
-// could not read. The working directory is `folder` for the length of the call.
-std::optional<ErrorCode> check_log_in(const std::filesystem::path& folder, Process& process);
+// What the check of a log the user hands in found.
+struct LogVerdict {
+  enum class Problem {
+    kNone,         // the next run reads the file and the trip it adds
+    kRunError,     // the next run would stop with `error`
+    kNoFigure,     // a record whose figure field holds no number (a text file, not a log)
+    kTripNotRead,  // the next run's record would be appended where no read pass finds it
+  };
+  Problem problem = Problem::kNone;
+  ErrorCode error = ErrorCode::kInputPastEndOfFile;  // for kRunError
+  // The line, counted from 1, where the record at fault begins (for kTripNotRead, where the
+  // data ends); 0 when no one line is to blame.
+  int line = 0;
+  // The records the file holds as a run reads them, the trial's own not counted; when the file
+  // is refused, those read before the fault.
+  std::size_t records = 0;
+
+  bool taken() const { return problem == Problem::kNone; }
+};
+
+// Tries the mileage.dat in `folder` exactly as the next run would use it: the run's own append
+// of a record with today's date and the results view's read passes, through the program's own
+// log and results code, then one more reading of the records to find the line of a fault and
+// figure fields without a number. The file in `folder` is the check's own copy: the trial's
+// record is appended to it. The working directory is `folder` for the length of the call.
+// A file that is missing is refused as "File not found".
+LogVerdict check_log_in(const std::filesystem::path& folder, Process& process);
+
+// The trip the trial appends, in miles per gallon.
+inline constexpr float kTrialFigure = 30.0f;
 
 }  // namespace tankora

@@ -21,6 +21,10 @@ struct TerminalAbilities {
   void learn(const TerminalReplies& replies, bool pictures, int columns, int rows);
   // Takes the cell size from later answers; true when it changed.
   bool learn_cell_size(const TerminalReplies& replies, int columns, int rows);
+  // Takes start-up answers that came after the start-up's wait, before the fence (a slow link):
+  // a graphics answer or a sixel attribute brings the protocol it tells of, as at start-up.
+  // True when anything the presenter uses changed.
+  bool learn_late(const TerminalReplies& replies, int columns, int rows);
 };
 
 }  // namespace tankora

@@ -106,13 +106,7 @@ void TerminalHost::show() {
   if (!bytes.empty()) write_to_terminal(bytes);
 }
 
-void TerminalHost::write_to_terminal(std::string_view bytes) {
-  SessionSignalBlock hold;
-  // Stopped, or continued in the background: the terminal belongs to another job now. The
-  // screen is drawn anew on the way back.
-  if (!terminal_session_shown()) return;
-  write_fully(fd_, bytes);
-}
+void TerminalHost::write_to_terminal(std::string_view bytes) { write_to_session(fd_, bytes); }
 
 TerminalRoom TerminalHost::measure_room() const {
   winsize size{};
@@ -143,6 +137,7 @@ void TerminalHost::probe() {
   presenter_.set_symbols_narrow(r.cursor && r.cursor->width == kProbeColumnAfterSymbols);
   const TerminalRoom room = measure_room();
   abilities_.learn(r, pictures, room.columns, room.rows);
+  late_answers_ = !r.device_attributes;
 }
 
 bool TerminalHost::absorb_answers() {
@@ -151,8 +146,21 @@ bool TerminalHost::absorb_answers() {
   TerminalReplies r;
   take_replies(answers, r);
   if (r.device_attributes) fence_seen_ = true;
-  const TerminalRoom room = measure_room();
-  return abilities_.learn_cell_size(r, room.columns, room.rows);
+  // Only a text area told in pixels needs the size in cells of this moment (a flood of other
+  // answers then costs no system call each).
+  const TerminalRoom room = r.text_area ? measure_room() : room_;
+  if (!late_answers_) return abilities_.learn_cell_size(r, room.columns, room.rows);
+  if (r.device_attributes) late_answers_ = false;
+  bool changed = false;
+  if (r.cursor) {
+    presenter_.set_symbols_narrow(r.cursor->width == kProbeColumnAfterSymbols);
+    changed = true;
+  }
+  if (display_ == TerminalDisplay::kPictureWhereItCan &&
+      abilities_.learn_late(r, room.columns, room.rows)) {
+    changed = true;
+  }
+  return changed;
 }
 
 void TerminalHost::relearn_pixel_sizes() {
@@ -187,7 +195,7 @@ TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
     // Continued in the background: the terminal's keys are the foreground job's, and reading
     // them would stop the process. Look now and then whether it is the foreground job again.
     pollfd wake{terminal_wakeup_fd(), POLLIN, 0};
-    ::poll(&wake, 1, kForegroundCheckMilliseconds);
+    if (::poll(&wake, 1, kForegroundCheckMilliseconds) > 0) drain_terminal_wakeup();
     resume_if_in_foreground();
     return Input::kWoken;
   }
@@ -196,6 +204,7 @@ TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
   const int ready = ::poll(fds, count, timeout_ms);
   if (ready < 0) return errno == EINTR ? Input::kWoken : Input::kGone;
   if (ready == 0) return Input::kTimeout;
+  if (fds[1].revents & POLLIN) drain_terminal_wakeup();
   if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
     return read_available() ? Input::kBytes : Input::kGone;
   }
@@ -203,7 +212,8 @@ TerminalHost::Input TerminalHost::wait_for_input(int timeout_ms) {
 }
 
 bool TerminalHost::read_bytes() {
-  char buffer[512];
+  // As much as a pseudo-terminal hands over at once: a flood then costs few system calls.
+  char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));

@@ -71,8 +71,9 @@ class TerminalHost final : public Host {
   // After a resize or a return from a stop: asks the terminal for its pixel sizes again, where it
   // told them at start-up, and waits a little for the answers (the font may have changed too).
   void relearn_pixel_sizes();
-  // Takes the answers the key decoder kept apart; true when the pixel sizes changed. Notes the
-  // device attributes answer, the fence of a round of queries.
+  // Takes the answers the key decoder kept apart; true when what the presenter uses changed
+  // (the pixel sizes, or a late start-up answer's picture protocol). Notes the device
+  // attributes answer, the fence of a round of queries.
   bool absorb_answers();
   // Keys are held while the terminal is too small for the screen.
   bool holding_keys() const { return display_open_ && presenter_.too_small(); }
@@ -94,6 +95,9 @@ class TerminalHost final : public Host {
   TerminalAbilities abilities_;
   TerminalRoom room_{};
   bool fence_seen_ = false;
+  // The start-up's wait ended before the fence: the answers still on the way count as start-up
+  // answers until the fence comes.
+  bool late_answers_ = false;
   bool probed_ = false;
   bool display_open_ = false;
   bool redraw_pending_ = false;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tankora {
 namespace {
@@ -44,9 +45,9 @@ std::string os_words(int error) { return std::strerror(error); }
 
 DesktopAnswer no(std::string why) { return DesktopAnswer{false, std::move(why)}; }
 
-// Sends the request and waits for the first byte of an answer.
-DesktopAnswer ask(int fd, const void* request, std::size_t size, Clock::time_point deadline,
-                  const std::string& where) {
+// Sends the whole request.
+std::optional<DesktopAnswer> send_request(int fd, const void* request, std::size_t size,
+                                          Clock::time_point deadline, const std::string& where) {
   const auto* bytes = static_cast<const std::uint8_t*>(request);
   while (size > 0) {
     const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
@@ -60,18 +61,109 @@ DesktopAnswer ask(int fd, const void* request, std::size_t size, Clock::time_poi
     bytes += n;
     size -= static_cast<std::size_t>(n);
   }
-  for (;;) {
+  return std::nullopt;
+}
+
+// Reads exactly `size` bytes of the answer by the deadline. `so_far` counts the answer's bytes
+// read before, for the words of a failure: an answer that never began is "no answer", one that
+// stopped is "no complete answer".
+std::optional<DesktopAnswer> receive(int fd, void* into, std::size_t size, std::size_t so_far,
+                                     Clock::time_point deadline, const std::string& where) {
+  auto* bytes = static_cast<std::uint8_t*>(into);
+  std::size_t got = 0;
+  while (got < size) {
     pollfd in{fd, POLLIN, 0};
     const int ready = ::poll(&in, 1, milliseconds_until(deadline));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return no(where + ": no answer");
-    std::uint8_t reply = 0;
-    const ssize_t n = ::recv(fd, &reply, 1, 0);
-    if (n == 1) return DesktopAnswer{true, {}};
+    if (ready <= 0) {
+      return no(where + (so_far + got == 0 ? ": no answer" : ": no complete answer"));
+    }
+    const ssize_t n = ::recv(fd, bytes + got, size - got, 0);
+    if (n > 0) {
+      got += static_cast<std::size_t>(n);
+      continue;
+    }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n == 0) return no(where + ": closed without an answer");
+    if (n == 0) {
+      return no(where + (so_far + got == 0 ? ": closed without an answer"
+                                           : ": closed in the middle of its answer"));
+    }
     return no(where + ": " + os_words(errno));
   }
+  return std::nullopt;
+}
+
+std::uint16_t little16(const std::uint8_t* at) {
+  return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
+}
+
+// The X server's answer to the connection set-up, whole: an 8-byte head (status, reason
+// length, protocol version, length of the rest in 4-byte units) and the rest. Success, Failed
+// (no authorisation given) and Authenticate all show a server that runs; anything else, a head
+// whose lengths do not fit together, or an answer that is not complete by the deadline, shows
+// none.
+DesktopAnswer read_x11_set_up_reply(int fd, Clock::time_point deadline, const std::string& where) {
+  std::uint8_t head[8];
+  if (auto failed = receive(fd, head, sizeof head, 0, deadline, where)) return *failed;
+  const std::string garbled = where + ": not an X server's answer";
+  const std::uint8_t status = head[0];
+  const std::size_t rest_size = std::size_t{little16(head + 6)} * 4;
+  const std::uint16_t major = little16(head + 2);
+  enum : std::uint8_t { kFailed = 0, kSuccess = 1, kAuthenticate = 2 };
+  // The fixed part of an accepted set-up after the head.
+  constexpr std::size_t kAcceptedFixed = 32;
+  if (status > kAuthenticate) return no(garbled);
+  if (status != kAuthenticate && major != 11) return no(garbled);
+  if (status == kFailed && rest_size < head[1]) return no(garbled);
+  if (status == kSuccess && rest_size < kAcceptedFixed) return no(garbled);
+  std::vector<std::uint8_t> rest(rest_size);
+  if (auto failed = receive(fd, rest.data(), rest.size(), sizeof head, deadline, where)) {
+    return *failed;
+  }
+  if (status == kSuccess) {
+    // Vendor name, pixmap formats and screens must fit in what the lengths announce.
+    const std::size_t vendor = little16(rest.data() + 16);
+    const std::size_t screens = rest[20];
+    const std::size_t formats = rest[21];
+    const std::size_t needed = kAcceptedFixed + (vendor + 3) / 4 * 4 + formats * 8 + screens * 40;
+    if (screens == 0 || needed > rest_size) return no(garbled);
+  }
+  return DesktopAnswer{true, {}};
+}
+
+// wl_display.sync's answer: events until wl_callback.done on the new callback object (object 2,
+// event 0). Besides it only wl_display.delete_id may come; an error event, a message of a size
+// the protocol cannot have, or anything else shows no compositor.
+DesktopAnswer read_wayland_round_trip(int fd, Clock::time_point deadline, const std::string& where) {
+  constexpr std::uint32_t kDisplay = 1;
+  constexpr std::uint32_t kCallback = 2;
+  constexpr std::uint32_t kDone = 0;
+  constexpr std::uint32_t kDeleteId = 1;
+  // Messages are at most 4096 bytes; a compositor sends a few before the done.
+  constexpr std::size_t kLongestMessage = 4096;
+  constexpr int kMostEvents = 8;
+  std::size_t so_far = 0;
+  for (int event = 0; event < kMostEvents; ++event) {
+    std::uint32_t head[2];
+    if (auto failed = receive(fd, head, sizeof head, so_far, deadline, where)) return *failed;
+    so_far += sizeof head;
+    const std::uint32_t object = head[0];
+    const std::uint32_t size = head[1] >> 16;
+    const std::uint32_t opcode = head[1] & 0xffff;
+    if (size < sizeof head || size > kLongestMessage || size % 4 != 0) {
+      return no(where + ": not a Wayland compositor's answer");
+    }
+    std::vector<std::uint8_t> body(size - sizeof head);
+    if (auto failed = receive(fd, body.data(), body.size(), so_far, deadline, where)) {
+      return *failed;
+    }
+    so_far += body.size();
+    if (object == kCallback && opcode == kDone && size == 12) return DesktopAnswer{true, {}};
+    if (object == kDisplay && opcode == kDeleteId && size == 12) continue;
+    if (object == kDisplay && opcode == 0) return no(where + ": the compositor reported an error");
+    return no(where + ": not a Wayland compositor's answer");
+  }
+  return no(where + ": not a Wayland compositor's answer");
 }
 
 // A connected stream socket to a local path; `abstract` uses Linux's abstract namespace.
@@ -209,7 +301,10 @@ DesktopAnswer probe_x11(std::string_view display, std::chrono::milliseconds pati
     if (fd < 0) fd = connect_local(path, false, error);
     if (fd < 0) return no(path + ": " + os_words(error));
     const Socket socket(fd);
-    return ask(socket.fd(), kX11SetUp, sizeof kX11SetUp, deadline, path);
+    if (auto failed = send_request(socket.fd(), kX11SetUp, sizeof kX11SetUp, deadline, path)) {
+      return *failed;
+    }
+    return read_x11_set_up_reply(socket.fd(), deadline, path);
   }
   const int port = 6000 + address->number;
   const std::string where = address->host + ":" + std::to_string(port);
@@ -225,7 +320,10 @@ DesktopAnswer probe_x11(std::string_view display, std::chrono::milliseconds pati
       continue;
     }
     const Socket socket(fd);
-    return ask(socket.fd(), kX11SetUp, sizeof kX11SetUp, deadline, where);
+    if (auto failed = send_request(socket.fd(), kX11SetUp, sizeof kX11SetUp, deadline, where)) {
+      return *failed;
+    }
+    return read_x11_set_up_reply(socket.fd(), deadline, where);
   }
   return last;
 }
@@ -253,7 +351,8 @@ DesktopAnswer probe_wayland(std::string_view wayland_display, const char* runtim
   // wl_display (object 1), request 0 (sync) of 12 bytes, making callback object 2; in the
   // machine's own byte order, as the wire format has it.
   const std::uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
-  return ask(socket.fd(), sync, sizeof sync, deadline, *path);
+  if (auto failed = send_request(socket.fd(), sync, sizeof sync, deadline, *path)) return *failed;
+  return read_wayland_round_trip(socket.fd(), deadline, *path);
 }
 
 }  // namespace tankora

@@ -18,7 +18,7 @@ struct DesktopAnswer {
   std::string why_not;
 };
 
-// How long a desktop may take to answer the first request of its protocol.
+// How long a desktop may take to answer the first request of its protocol, whole.
 inline constexpr std::chrono::milliseconds kDesktopPatience{2000};
 
 // Where an X display lives, from DISPLAY ("[protocol/][host]:number[.screen]"). An empty host,
@@ -32,8 +32,10 @@ struct X11Address {
 };
 std::optional<X11Address> parse_x11_display(std::string_view display);
 
-// Connects to the X server and sends the connection set-up: any reply (accepted, refused for
-// want of authorisation, or asking for more) shows that a server is there and running.
+// Connects to the X server, sends the connection set-up and reads the whole reply: a complete,
+// well-formed one (accepted, refused for want of authorisation, or asking for more) shows that
+// a server is there and running. One that does not come, stops short, or does not hold together
+// by its own lengths by the end of the patience shows none.
 DesktopAnswer probe_x11(std::string_view display,
                         std::chrono::milliseconds patience = kDesktopPatience);
 
@@ -42,8 +44,9 @@ DesktopAnswer probe_x11(std::string_view display,
 std::optional<std::string> wayland_socket_path(std::string_view wayland_display,
                                                const char* runtime_dir);
 
-// Connects to the compositor and asks for a round trip (wl_display.sync): its answer shows that
-// the compositor is running.
+// Connects to the compositor and asks for a round trip (wl_display.sync): the callback's done
+// event within the patience shows that the compositor is running; an error, a malformed message
+// or anything but the protocol's own events before it shows none.
 DesktopAnswer probe_wayland(std::string_view wayland_display, const char* runtime_dir,
                             std::chrono::milliseconds patience = kDesktopPatience);
 

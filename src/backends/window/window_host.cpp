@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -13,6 +16,7 @@
 
 #include "backends/window/desktop_probe.h"
 #include "backends/window/sdl_library.h"
+#include "backends/window/start_watchdog.h"
 #include "backends/window/window_bell.h"
 #include "backends/window/window_display.h"
 #include "backends/window/window_keys.h"
@@ -29,9 +33,18 @@ const char* named(const char* variable) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The whole window start (the checks, SDL's connection and the first window) ends by this long
+// after it began, with at least kLeastForSdl for SDL after the checks.
+constexpr std::chrono::milliseconds kWindowStartPatience{2500};
+constexpr std::chrono::milliseconds kLeastForSdl{1000};
+// A second desktop is checked for at least this long, whatever the first one took.
+constexpr std::chrono::milliseconds kLeastForSecondCheck{500};
+
 class WindowHost final : public Host {
  public:
-  WindowHost() = default;
+  explicit WindowHost(std::unique_ptr<StartWatchdog> watchdog) : watchdog_(std::move(watchdog)) {}
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
   // The window is closed, but SDL's X connections are left for the process's end to close.
@@ -44,6 +57,9 @@ class WindowHost final : public Host {
   bool open_display() override {
     if (display_ != nullptr) return true;
     display_ = WindowDisplay::open(kTitle);
+    // The first window is up (or refused): the start is over.
+    if (watchdog_ && display_ != nullptr) watchdog_->started();
+    watchdog_.reset();
     closed_ = display_ == nullptr;
     return display_ != nullptr;
   }
@@ -165,6 +181,7 @@ class WindowHost final : public Host {
     restore_display();
   }
 
+  std::unique_ptr<StartWatchdog> watchdog_;
   std::unique_ptr<WindowDisplay> display_;
   WindowBell bell_;
   WindowKeyDecoder decoder_;
@@ -179,6 +196,9 @@ WindowAttempt make_window_host() {
   const char* x11 = named("DISPLAY");
   const char* wayland = named("WAYLAND_DISPLAY");
   if (x11 == nullptr && wayland == nullptr) return {};
+  // An earlier start of this process gave the window up (it hung or crashed in SDL).
+  if (std::optional<std::string> refused = take_window_refusal()) return {nullptr, *refused};
+  const Clock::time_point start = Clock::now();
 
   // Only the desktops that answer are offered to SDL, one at a time, so that it can neither
   // wait on a dead one nor fall back to a driver without a visible window (offscreen, dummy).
@@ -189,7 +209,7 @@ WindowAttempt make_window_host() {
     why_not += text;
   };
   if (x11 != nullptr) {
-    const DesktopAnswer answer = probe_x11(x11);
+    const DesktopAnswer answer = probe_x11(x11, kDesktopPatience);
     if (answer.answers) {
       drivers.push_back("x11");
     } else {
@@ -197,7 +217,10 @@ WindowAttempt make_window_host() {
     }
   }
   if (wayland != nullptr) {
-    const DesktopAnswer answer = probe_wayland(wayland, std::getenv("XDG_RUNTIME_DIR"));
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        start + kDesktopPatience - Clock::now());
+    const DesktopAnswer answer =
+        probe_wayland(wayland, std::getenv("XDG_RUNTIME_DIR"), std::max(left, kLeastForSecondCheck));
     if (answer.answers) {
       drivers.push_back("wayland");
     } else {
@@ -216,13 +239,22 @@ WindowAttempt make_window_host() {
   library->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   library->SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   library->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // From here SDL talks to the desktop itself: a start that hangs or crashes begins again in
+  // the terminal.
+  std::string offered;
+  for (const char* driver : drivers) offered += std::string(offered.empty() ? "" : ", ") + driver;
+  const std::string before = why_not.empty() ? "" : why_not + "; ";
+  std::unique_ptr<StartWatchdog> watchdog = StartWatchdog::arm(
+      std::max(start + kWindowStartPatience, Clock::now() + kLeastForSdl),
+      before + "the window did not start in time (SDL with " + offered + ")",
+      before + "the window crashed as it started (SDL with " + offered + ")");
   for (const char* driver : drivers) {
     // Above SDL_VIDEODRIVER in the environment too: no other driver may be tried.
     library->SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     if (library->InitSubSystem(SDL_INIT_VIDEO) == 0) {
       const char* current = library->GetCurrentVideoDriver();
       if (current != nullptr && std::strcmp(current, driver) == 0) {
-        return {std::make_unique<WindowHost>(), {}};
+        return {std::make_unique<WindowHost>(std::move(watchdog)), {}};
       }
       library->QuitSubSystem(SDL_INIT_VIDEO);
       note(std::string("SDL started ") + (current != nullptr ? current : "no driver") +

@@ -17,7 +17,10 @@ struct WindowAttempt {
 
 // The window backend when a desktop named by DISPLAY or WAYLAND_DISPLAY answers within a bounded
 // time, SDL2 can be loaded and its driver for that desktop (x11 or wayland, nothing else)
-// starts. SDL is loaded only then. The window itself opens in open_display().
+// starts. SDL is loaded only then. The window itself opens in open_display(). The whole start,
+// the checks, SDL's own connection and the first window, is bounded to about 2.5 s: a desktop
+// that holds SDL longer, or makes it crash, has the program start again in the terminal
+// (StartWatchdog), with the one line that says why.
 WindowAttempt make_window_host();
 
 }  // namespace tankora

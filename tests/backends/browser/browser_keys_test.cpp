@@ -175,5 +175,69 @@ TEST(BrowserKeys, AnAltEntryIsAbandonedByOtherKeysRepeatsAndLostFocus) {
   }
 }
 
+TEST(BrowserKeys, TheBrowsersOwnKeysAreTheBrowsersWhateverTheScreen) {
+  struct Case {
+    const char* name;
+    DomKeyEvent press;
+    bool browser;
+  };
+  const Case cases[] = {
+      {"F5 reloads", event(0, "F5", "F5"), true},
+      {"Ctrl+R reloads", event('r', "", "KeyR", "c"), true},
+      {"Ctrl+Shift+R reloads", event('R', "", "KeyR", "cs"), true},
+      {"Ctrl+L, the address bar", event('l', "", "KeyL", "c"), true},
+      {"Ctrl+= zooms in", event('=', "", "Equal", "c"), true},
+      {"Ctrl++ on another layout", event('+', "", "BracketRight", "cs"), true},
+      {"Ctrl+- zooms out", event('-', "", "Minus", "c"), true},
+      {"Ctrl+0, the zoom back", event('0', "", "Digit0", "c"), true},
+      {"F11, full screen", event(0, "F11", "F11"), true},
+      {"F12, the tools", event(0, "F12", "F12"), true},
+      {"Ctrl+Shift+I, the tools", event('I', "", "KeyI", "cs"), true},
+      {"Alt+Left, back", event(0, "ArrowLeft", "ArrowLeft", "a"), true},
+      {"Alt+Right, forward", event(0, "ArrowRight", "ArrowRight", "a"), true},
+      {"Ctrl+C is the program's", event('c', "", "KeyC", "c"), false},
+      {"Ctrl+T is the program's", event('t', "", "KeyT", "c"), false},
+      {"F1 is for the screen to decide", event(0, "F1", "F1"), false},
+      {"Ctrl+Left is for the screen to decide", event(0, "ArrowLeft", "ArrowLeft", "c"), false},
+      {"AltGr+0 types", event('}', "", "Digit0", "cag"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(belongs_to_browser(c.press), c.browser);
+  }
+}
+
+TEST(BrowserKeys, EachWaitTakesTheKeysItActsOn) {
+  struct Case {
+    const char* name;
+    HostKey key;
+    bool key_wait;
+    bool number_entry;
+  };
+  const Case cases[] = {
+      {"a letter", chr('g'), true, true},
+      {"Enter", named(NamedKey::kEnter), true, true},
+      {"Tab moves the focus on outside number entry", named(NamedKey::kTab), false, true},
+      {"Shift+Tab moves the focus back everywhere", named(NamedKey::kTab, kWithShift), false,
+       false},
+      {"an arrow: code 0 at a key wait, a move in entry", named(NamedKey::kLeft), true, true},
+      {"Up only rings the bell in entry, still taken", named(NamedKey::kUp), true, true},
+      {"F1 does nothing in entry", named(NamedKey::kF1), true, false},
+      {"Alt+Enter is dropped by both", named(NamedKey::kEnter, kWithAlt), false, false},
+      {"Ctrl+Up is dropped by both", named(NamedKey::kUp, kWithCtrl), false, false},
+      {"Ctrl+C", chr(3, kWithCtrl), true, true},
+      {"Ctrl-Break", named(NamedKey::kCtrlBreak), true, true},
+      {"a key without a character", named(NamedKey::kOther), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(program_takes(c.key, KeyUse::kKeyWait), c.key_wait);
+    EXPECT_EQ(program_takes(c.key, KeyUse::kNumberEntry), c.number_entry);
+    // The end's "Hit any key" takes any key but the ones that move the focus.
+    const bool moves_focus = !c.key.is_character && c.key.named == NamedKey::kTab;
+    EXPECT_EQ(program_takes(c.key, KeyUse::kAnyKey), !moves_focus);
+  }
+}
+
 }  // namespace
 }  // namespace tankora

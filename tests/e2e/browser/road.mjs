@@ -153,8 +153,23 @@ function expectBytes(what, got, want) {
 }
 
 
+// The end: "Run again" and no exit status shown; the status is in a data attribute.
 async function expectEnd(page, status) {
-  await expectText(page, '#status', 'Exit status ' + status);
+  try {
+    await page.waitForFunction((want) => {
+      const end = document.getElementById('ended');
+      return !end.hidden && end.dataset.status === want;
+    }, String(status), { timeout: 10000 });
+    const shown = await page.evaluate(() => document.getElementById('ended').innerText.trim());
+    if (shown === 'Run again') {
+      ok(`the run ended with status ${status}, the page says "Run again"`);
+    } else {
+      fail(`the end shows "${shown}", not "Run again"`);
+    }
+  } catch {
+    const seen = await page.evaluate(() => document.getElementById('ended').dataset.status);
+    fail(`the run did not end with status ${status} (status ${seen})`);
+  }
 }
 
 async function runAgain(page) {
@@ -242,14 +257,16 @@ try {
     name: 'bad.dat', mimeType: 'application/octet-stream',
     buffer: Buffer.from('30,"12-21-1998"\r\n\r\n', 'latin1'),
   });
-  await expectText(page, '#notice', 'Log not replaced: Input past end of file');
+  await expectText(page, '#notice', 'Log not replaced: bad.dat, line 2: Input past end of file');
   expectBytes('the log after a refused file', await download(page, 'after-refused.dat'), nativeLog);
 
   // A readable one replaces it, and the next run reads it.
   await page.setInputFiles('#replace-file', {
     name: 'good.dat', mimeType: 'application/octet-stream', buffer: goodLog,
   });
-  await expectText(page, '#notice', 'Log replaced by good.dat.');
+  await expectText(page, '#notice', 'Replace 2 records with the 3 in good.dat?');
+  await page.click('#ask-yes');
+  await expectText(page, '#notice', 'Log replaced by good.dat: 3 records.');
   expectBytes('the log after a taken file', await download(page, 'after-taken.dat'), goodLog);
   await page.reload();
   await expectPicture(page, 'title');

@@ -81,10 +81,15 @@ try {
     const seen = await page.evaluate(() => {
       const canvas = document.querySelector('canvas');
       const controls = document.getElementById('controls');
+      const keypad = document.getElementById('keypad');
+      const frame = getComputedStyle(document.querySelector('main'));
       const ratio = window.devicePixelRatio || 1;
+      // The height the page's padding, its controls and (on touch screens) its keypad leave.
+      const others = parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom) +
+          controls.offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight);
       return {
-        room: { width: Math.floor(window.innerWidth * ratio),
-                height: Math.floor((window.innerHeight - controls.offsetHeight) * ratio) },
+        room: { width: Math.floor(document.documentElement.clientWidth * ratio),
+                height: Math.floor(Math.max(200, window.innerHeight - others) * ratio) },
         x: canvas.width / 640,
         y: canvas.height / 200,
       };

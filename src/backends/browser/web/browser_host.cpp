@@ -1,5 +1,8 @@
 #include "backends/browser/web/browser_host.h"
 
+#include <string>
+
+#include "backends/browser/screen_text.h"
 #include "backends/browser/web/key_channel.h"
 #include "backends/browser/web/page_calls.h"
 #include "screen/surface.h"
@@ -13,7 +16,10 @@ bool BrowserHost::open_display() {
 
 void BrowserHost::present(const Surface& surface) {
   if (painted_ && surface.version() == painted_version_) return;
-  page::paint(surface.bytes().data());
+  const ScreenText text = screen_text(surface);
+  std::string joined;
+  for (const std::string& row : text) joined += row + '\n';
+  page::paint(surface.bytes().data(), joined, static_cast<int>(keys_.use()));
   painted_ = true;
   painted_version_ = surface.version();
 }
@@ -30,5 +36,7 @@ bool BrowserHost::key_waiting() { return !keys_.empty(); }
 void BrowserHost::discard_keys() { keys_.clear(); }
 
 void BrowserHost::bell() { page::bell(); }
+
+void BrowserHost::keys_for(KeyUse use) { keys_.set_use(use); }
 
 }  // namespace tankora

@@ -10,8 +10,8 @@ class KeyChannel;
 
 // The page's canvas and keys as the program's display. The key wait suspends the program (the
 // page script resumes it when a key comes), so the program keeps its one sequential flow.
-// "Giving the display back" leaves the last screen on the canvas: the page shows it with the
-// exit status and a Run again button.
+// "Giving the display back" leaves the last screen on the canvas: the page shows it with a Run
+// again button. Each paint also gives the page the screen's text, for its screen reader text.
 class BrowserHost : public Host {
  public:
   explicit BrowserHost(KeyChannel& keys) : keys_(keys) {}
@@ -23,6 +23,7 @@ class BrowserHost : public Host {
   bool key_waiting() override;
   void discard_keys() override;
   void bell() override;
+  void keys_for(KeyUse use) override;
   void restore_display() override {}
 
  private:

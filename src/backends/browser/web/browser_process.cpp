@@ -29,4 +29,8 @@ KeepResult BrowserProcess::keep_files() {
   }
 }
 
+bool BrowserProcess::lock_files() { return page::lock_log(); }
+
+void BrowserProcess::unlock_files() { page::unlock_log(); }
+
 }  // namespace tankora

@@ -6,7 +6,8 @@ namespace tankora {
 
 // The process services of a run in a browser tab: the browser's local calendar, standard
 // streams that are never redirected (a page has no pipe to read), the browser's console for
-// standard error, and the log copied into the browser's storage after every append.
+// standard error, and the log brought from the browser's storage before every append, under the
+// storage's lock, and copied back into it after.
 class BrowserProcess : public Process {
  public:
   CalendarDate today() override;
@@ -16,6 +17,9 @@ class BrowserProcess : public Process {
   void pause_briefly() override;
   void write_stderr(std::string_view text) override;
   KeepResult keep_files() override;
+  // The page's lock of the stored log, which every tab's append, download and replace takes.
+  bool lock_files() override;
+  void unlock_files() override;
 };
 
 }  // namespace tankora

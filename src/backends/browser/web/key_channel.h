@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "backends/browser/browser_keys.h"
+#include "platform/host.h"
 #include "platform/host_key.h"
 
 namespace tankora {
@@ -20,10 +21,15 @@ class KeyChannel {
   bool empty() const { return keys_.empty(); }
   void clear() { keys_.clear(); }
   std::optional<HostKey> take();
+  // What the program's key waits are for now; the page's key events keep from the browser only
+  // what such a wait takes.
+  KeyUse use() const { return use_; }
+  void set_use(KeyUse use) { use_ = use; }
 
  private:
   BrowserKeyDecoder decoder_;
   std::deque<HostKey> keys_;
+  KeyUse use_ = KeyUse::kKeyWait;
 };
 
 }  // namespace tankora

@@ -4,9 +4,11 @@
 
 // The bodies are JavaScript, run inside the module, where `Module` is this module instance.
 
-EM_JS(void, tankora_page_paint, (const std::uint8_t* bits), {
-  Module.page.paint(HEAPU8.subarray(bits, bits + 16000));
+EM_JS(void, tankora_page_paint, (const std::uint8_t* bits, const char* text, int length, int use), {
+  Module.page.paint(HEAPU8.subarray(bits, bits + 16000), UTF8ToString(text, length), use);
 });
+EM_ASYNC_JS(int, tankora_page_lock_log, (), { return await Module.page.lockLog() ? 1 : 0; });
+EM_JS(void, tankora_page_unlock_log, (), { Module.page.unlockLog(); });
 EM_ASYNC_JS(void, tankora_page_wait_for_key, (), { await Module.page.keyWanted(); });
 EM_ASYNC_JS(int, tankora_page_keep_log, (), { return await Module.page.keepLog(); });
 EM_JS(void, tankora_page_bell, (), { Module.page.bell(); });
@@ -20,7 +22,11 @@ EM_JS(void, tankora_page_write_console, (const char* text, int length), {
 
 namespace tankora::page {
 
-void paint(const std::uint8_t* bits) { tankora_page_paint(bits); }
+void paint(const std::uint8_t* bits, std::string_view text, int use) {
+  tankora_page_paint(bits, text.data(), static_cast<int>(text.size()), use);
+}
+bool lock_log() { return tankora_page_lock_log() != 0; }
+void unlock_log() { tankora_page_unlock_log(); }
 void wait_for_key() { tankora_page_wait_for_key(); }
 int keep_log() { return tankora_page_keep_log(); }
 void bell() { tankora_page_bell(); }

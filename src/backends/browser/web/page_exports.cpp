@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/browser/browser_keys.h"
 #include "backends/browser/log_check.h"
 #include "backends/browser/web/browser_process.h"
 #include "backends/browser/web/key_channel.h"
@@ -27,7 +28,7 @@ struct PageExchange {
   char key_name[kTextSize] = {};
   char key_code[kTextSize] = {};
   std::vector<std::int16_t> bell_samples;
-  std::string upload_verdict;
+  tankora::LogVerdict verdict;
 };
 
 PageExchange& exchange() {
@@ -78,12 +79,19 @@ EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
   std::vector<tankora::HostKey> keys;
   bool prevent = true;
   if ((flags & kDown) != 0) {
+    if (tankora::belongs_to_browser(event)) return channel.empty() ? 0 : kKeyQueued;
     prevent = channel.decoder().key_down(event, keys);
   } else {
     channel.decoder().key_up(event, keys);
   }
-  for (const tankora::HostKey& key : keys) channel.push(key);
-  return (prevent ? kPreventDefault : 0) | (channel.empty() ? 0 : kKeyQueued);
+  // A press that stands for keys is the browser's when the waiting screen takes none of them.
+  bool taken = keys.empty();
+  for (const tankora::HostKey& key : keys) {
+    if (!tankora::program_takes(key, channel.use())) continue;
+    channel.push(key);
+    taken = true;
+  }
+  return (prevent && taken ? kPreventDefault : 0) | (channel.empty() ? 0 : kKeyQueued);
 }
 
 EMSCRIPTEN_KEEPALIVE void tankora_focus_lost() {
@@ -113,14 +121,22 @@ EMSCRIPTEN_KEEPALIVE int tankora_bell_length() {
 // working copy stays untouched until the log is taken.
 EMSCRIPTEN_KEEPALIVE const char* tankora_upload_folder() { return kUploadFolder; }
 
-// Reads the handed-in mileage.dat as a run reads the log: "" when every record reads, else the
-// message of the error met.
-EMSCRIPTEN_KEEPALIVE const char* tankora_check_upload() {
+// Tries the mileage.dat in the upload folder as the next run would use it (check_log_in; the
+// trial appends to that copy). Answers the problem (LogVerdict::Problem as a number); the line
+// to blame, the records the file holds and the message of a run's error then come from the
+// calls below.
+EMSCRIPTEN_KEEPALIVE int tankora_check_upload() {
   tankora::BrowserProcess process;
-  const auto error = tankora::check_log_in(kUploadFolder, process);
-  std::string& verdict = exchange().upload_verdict;
-  verdict = error ? std::string(tankora::message_text(*error)) : std::string();
-  return verdict.c_str();
+  tankora::LogVerdict& verdict = exchange().verdict;
+  verdict = tankora::check_log_in(kUploadFolder, process);
+  return static_cast<int>(verdict.problem);
+}
+EMSCRIPTEN_KEEPALIVE int tankora_upload_line() { return exchange().verdict.line; }
+EMSCRIPTEN_KEEPALIVE int tankora_upload_records() {
+  return static_cast<int>(exchange().verdict.records);
+}
+EMSCRIPTEN_KEEPALIVE const char* tankora_upload_error() {
+  return tankora::message_text(exchange().verdict.error).data();
 }
 
 // The message a refused store of the log gets, as an append would report it: 1 full storage,

@@ -9,6 +9,7 @@ namespace tankora {
 namespace {
 
 constexpr char kEsc = '\x1b';
+constexpr std::string_view kStringTerminator = "\x1b\\";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr int kMissing = -1;
 
@@ -94,6 +95,39 @@ std::optional<HostKey> table_key(const std::optional<TableKey>& entry, SequenceM
 bool is_parameter_byte(char c) { return c >= 0x30 && c <= 0x3f; }
 bool is_intermediate_byte(char c) { return c >= 0x20 && c <= 0x2f; }
 bool is_final_byte(char c) { return c >= 0x40 && c <= 0x7e; }
+bool is_private_marker(char c) { return c >= 0x3c && c <= 0x3f; }
+
+// The letter after ESC that begins a string: OSC, DCS, APC, PM, SOS.
+bool begins_string(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+
+// The 7-bit letter of a C1 byte that begins a string; 0 for any other byte.
+char string_letter_of_c1(std::uint8_t byte) {
+  switch (byte) {
+    case 0x9d: return ']';
+    case 0x90: return 'P';
+    case 0x9f: return '_';
+    case 0x9e: return '^';
+    case 0x98: return 'X';
+    default: return 0;
+  }
+}
+
+constexpr std::uint8_t kC1ControlSequence = 0x9b;
+constexpr std::uint8_t kC1SingleShift3 = 0x8f;
+constexpr std::uint8_t kC1StringTerminator = 0x9c;
+
+// Bytes that end a string without being part of it.
+constexpr std::uint8_t kBell = 0x07;
+constexpr std::uint8_t kCancel = 0x18;
+constexpr std::uint8_t kSubstitute = 0x1a;
+
+// The continuation bytes a UTF-8 lead byte announces; 0 for any other byte.
+int utf8_continuations(std::uint8_t byte) {
+  if (byte >= 0xc2 && byte <= 0xdf) return 1;
+  if (byte >= 0xe0 && byte <= 0xef) return 2;
+  if (byte >= 0xf0 && byte <= 0xf4) return 3;
+  return 0;
+}
 
 }  // namespace
 
@@ -119,23 +153,170 @@ void KeyDecoder::clear() {
   in_paste_ = false;
 }
 
+std::string KeyDecoder::take_answers() {
+  std::string all;
+  all.reserve(answer_bytes_);
+  for (const std::string& answer : answers_) all += answer;
+  answers_.clear();
+  answer_bytes_ = 0;
+  return all;
+}
+
+bool KeyDecoder::asked_for(std::string_view answer) {
+  if (answer.starts_with("\x1b_")) return answer.starts_with("\x1b_G");
+  const char final_byte = answer.back();
+  return final_byte == 'c' || final_byte == 't' || final_byte == 'S' || final_byte == 'R';
+}
+
+void KeyDecoder::keep_answer(std::string answer) {
+  if (answer.size() > kKeptAnswers) return;
+  answer_bytes_ += answer.size();
+  answers_.push_back(std::move(answer));
+  while (answer_bytes_ > kKeptAnswers) {
+    answer_bytes_ -= answers_.front().size();
+    answers_.pop_front();
+  }
+}
+
 void KeyDecoder::decode(bool at_end) {
   std::size_t position = 0;
   while (position < held_.size()) {
     const std::string_view rest = std::string_view(held_).substr(position);
+    if (pending_) {
+      const std::size_t taken = continue_pending(rest);
+      position += taken;
+      // Nothing taken with the sequence still open: it waits for the byte after an ESC.
+      if (taken == 0 && pending_) break;
+      continue;
+    }
     const std::optional<Step> step =
         in_paste_ ? decode_paste(rest, at_end) : decode_key(rest, at_end);
     if (!step) break;
-    if (step->answer) {
-      answers_.append(rest.substr(0, step->length));
-      if (answers_.size() > kKeptAnswers) answers_.erase(0, answers_.size() - kKeptAnswers);
-    }
+    apply(*step, rest);
     position += step->length;
-    if (step->key) keys_.push_back(*step->key);
-    if (step->paste_begins) in_paste_ = true;
-    if (step->paste_ends) in_paste_ = false;
   }
   held_.erase(0, position);
+}
+
+void KeyDecoder::apply(const Step& step, std::string_view bytes) {
+  if (step.answer && asked_for(bytes.substr(0, step.length))) {
+    keep_answer(std::string(bytes.substr(0, step.length)));
+  }
+  if (step.key) keys_.push_back(*step.key);
+  if (step.paste_begins) in_paste_ = true;
+  if (step.paste_ends) in_paste_ = false;
+  if (step.begins) pending_ = step.begins;
+}
+
+std::size_t KeyDecoder::continue_pending(std::string_view bytes) {
+  return pending_->kind == Pending::Kind::kControl ? continue_control(bytes)
+                                                   : continue_string(bytes);
+}
+
+namespace {
+
+// Keeps a byte of a sequence in progress, up to the longest one kept.
+void add_byte(std::string& text, bool& overflowed, char c, std::size_t longest) {
+  if (text.size() < longest) {
+    text.push_back(c);
+  } else {
+    overflowed = true;
+  }
+}
+
+}  // namespace
+
+std::size_t KeyDecoder::continue_control(std::string_view bytes) {
+  Pending& p = *pending_;
+  const bool private_marker = p.text.size() > 2 && is_private_marker(p.text[2]);
+  // The run of parameter and intermediate bytes, kept in one piece. A private marker can only be
+  // the first byte after ESC [, which this run may hold.
+  std::size_t i = 0;
+  bool marker = private_marker;
+  for (; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (p.text.size() == 2 && i == 0) marker = is_private_marker(c);
+    // rxvt ends its shifted editing keys with "$", as decode_csi reads them.
+    const bool rxvt_dollar = c == '$' && !marker && !p.intermediates;
+    if (is_parameter_byte(c)) continue;
+    if (is_intermediate_byte(c) && !rxvt_dollar) {
+      p.intermediates = true;
+      continue;
+    }
+    break;
+  }
+  const std::size_t room = kLongestControl > p.text.size() ? kLongestControl - p.text.size() : 0;
+  p.text.append(bytes.substr(0, std::min(i, room)));
+  if (i > room) p.overflowed = true;
+  if (i == bytes.size()) return i;
+  const char c = bytes[i];
+  if (is_final_byte(c) || c == '$') {
+    add_byte(p.text, p.overflowed, c, kLongestControl + 1);
+    const Pending done = std::move(p);
+    pending_.reset();
+    if (!done.overflowed) {
+      if (const std::optional<Step> step = decode_csi(done.text, true, false)) {
+        apply(*step, done.text);
+      }
+    }
+    return i + 1;
+  }
+  // A control byte, an ESC or a byte beyond ASCII cuts the sequence short: it is dropped and
+  // the byte is decoded on its own.
+  pending_.reset();
+  return i;
+}
+
+std::size_t KeyDecoder::continue_string(std::string_view bytes) {
+  Pending& p = *pending_;
+  const auto finish = [this](bool whole) {
+    Pending done = std::move(*pending_);
+    pending_.reset();
+    if (whole && done.kept && !done.overflowed && asked_for(done.text)) {
+      done.text.append(kStringTerminator);
+      keep_answer(std::move(done.text));
+    }
+  };
+  // The text up to the byte that ends the string, kept in one piece where it is kept at all.
+  const auto keep_text = [&p](std::string_view text) {
+    if (!p.kept) return;
+    const std::size_t room = kLongestAnswer > p.text.size() ? kLongestAnswer - p.text.size() : 0;
+    p.text.append(text.substr(0, std::min(text.size(), room)));
+    if (text.size() > room) p.overflowed = true;
+  };
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (bytes[i] == kEsc) {
+      keep_text(bytes.substr(0, i));
+      if (i + 1 >= bytes.size()) return i;  // ST or another sequence: the next byte tells
+      if (bytes[i + 1] == '\\') {
+        finish(true);
+        return i + 2;
+      }
+      // Another sequence begins: the string is cut off, and dropped.
+      finish(false);
+      return i;
+    }
+    if (byte == kBell || (byte == kC1StringTerminator && p.utf8_left == 0)) {
+      keep_text(bytes.substr(0, i));
+      finish(true);
+      return i + 1;
+    }
+    if (byte == kCancel || byte == kSubstitute) {
+      finish(false);
+      return i + 1;
+    }
+    // A C1 terminator is no end where it continues a UTF-8 character of the string's text.
+    if (p.utf8_left > 0 && byte >= 0x80 && byte <= 0xbf) {
+      --p.utf8_left;
+    } else if (byte >= 0x80) {
+      p.utf8_left = utf8_continuations(byte);
+    } else {
+      p.utf8_left = 0;
+    }
+  }
+  keep_text(bytes);
+  return bytes.size();
 }
 
 std::optional<KeyDecoder::Step> KeyDecoder::decode_key(std::string_view bytes,
@@ -150,20 +331,44 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_escape(std::string_view bytes
     if (!at_end) return std::nullopt;
     return Step{1, HostKey::key(NamedKey::kEscape)};
   }
-  if (bytes[1] == '[') return decode_csi(bytes, at_end);
+  if (bytes[1] == '[') return decode_csi(bytes, at_end, true);
   if (bytes[1] == 'O') return decode_ss3(bytes, at_end);
+  if (begins_string(bytes[1])) {
+    // ESC P, ESC X, ESC ] and the rest are Alt with a key too, when nothing follows them soon.
+    if (bytes.size() == 2 && !at_end) return std::nullopt;
+    if (bytes.size() > 2) {
+      Step step{2};
+      step.begins = Pending{.kind = Pending::Kind::kString,
+                            .text = std::string(bytes.substr(0, 2)),
+                            .kept = bytes[1] == '_'};
+      return step;
+    }
+  }
 
   std::optional<Step> inner;
   if (bytes[1] == kEsc) {
     // ESC ESC: Alt with a key that sends a sequence itself (rxvt's Alt+Up is ESC ESC [ A), or
-    // Alt+Esc.
+    // Alt+Esc; or the Esc key with an answer or a string right behind it.
     if (bytes.size() == 2 && !at_end) return std::nullopt;
     if (bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
-      inner = decode_escape(bytes.substr(1), at_end);
-      if (inner && inner->paste_begins) return Step{1};  // a stray ESC before a paste
+      const std::string_view sequence = bytes.substr(1);
+      inner = bytes[2] == '[' ? decode_csi(sequence, at_end, false) : decode_ss3(sequence, at_end);
+      if (!inner) {
+        // Too long for a key: the first ESC was the Esc key, the rest is decoded on its own.
+        if (bytes.size() > kLongestSequence) return Step{1, HostKey::key(NamedKey::kEscape)};
+        return std::nullopt;
+      }
+      if (inner->paste_begins) return Step{1};  // a stray ESC before a paste
+      if (inner->answer) return Step{1, HostKey::key(NamedKey::kEscape)};
+    } else if (bytes.size() > 2 && begins_string(bytes[2])) {
+      return Step{1, HostKey::key(NamedKey::kEscape)};
     } else {
       inner = Step{1, HostKey::key(NamedKey::kEscape)};
     }
+  } else if (string_letter_of_c1(static_cast<std::uint8_t>(bytes[1])) != 0 ||
+             static_cast<std::uint8_t>(bytes[1]) == kC1ControlSequence ||
+             static_cast<std::uint8_t>(bytes[1]) == kC1SingleShift3) {
+    return Step{1, HostKey::key(NamedKey::kEscape)};
   } else {
     inner = decode_plain(bytes.substr(1), at_end);
   }
@@ -173,8 +378,8 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_escape(std::string_view bytes
   return inner;
 }
 
-std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes,
-                                                       bool at_end) const {
+std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes, bool at_end,
+                                                       bool may_wait) const {
   if (bytes.size() == 2) {
     if (!at_end) return std::nullopt;
     return Step{2, with_alt(HostKey::character('['))};
@@ -188,7 +393,7 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes,
     return Step{4, table_key(linux_console_key(bytes[3]), {})};
   }
 
-  const bool private_marker = bytes[2] >= 0x3c && bytes[2] <= 0x3f;
+  const bool private_marker = is_private_marker(bytes[2]);
   std::size_t i = private_marker ? 3 : 2;
   const std::size_t parameters_begin = i;
   while (i < bytes.size() && is_parameter_byte(bytes[i])) ++i;
@@ -196,10 +401,24 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes,
   // rxvt ends its shifted editing keys with "$"; no answer this program could receive does
   // that without a private marker, so here it is a final byte.
   const bool rxvt_dollar = !private_marker && i < bytes.size() && bytes[i] == '$';
-  while (!rxvt_dollar && i < bytes.size() && is_intermediate_byte(bytes[i])) ++i;
+  // Parameter bytes after an intermediate make a malformed sequence, still one up to its final
+  // byte.
+  while (!rxvt_dollar && i < bytes.size() &&
+         (is_intermediate_byte(bytes[i]) || is_parameter_byte(bytes[i]))) {
+    ++i;
+  }
 
   if (i >= bytes.size()) {
-    if (at_end || bytes.size() > kLongestSequence) return Step{bytes.size()};
+    if (may_wait) {
+      // Begun its parameters: waits for its final byte however long that takes.
+      Step step{bytes.size()};
+      step.begins = Pending{.kind = Pending::Kind::kControl,
+                            .text = std::string(bytes.substr(0, kLongestControl)),
+                            .overflowed = bytes.size() > kLongestControl,
+                            .intermediates = i != parameters_end};
+      return step;
+    }
+    if (at_end) return Step{bytes.size()};
     return std::nullopt;
   }
   const char final_byte = bytes[i];
@@ -208,14 +427,16 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_csi(std::string_view bytes,
     // is decoded on its own.
     return Step{i};
   }
-  if (private_marker || (i != parameters_end && !rxvt_dollar) || final_byte == 't') {
+  const std::string_view parameters = bytes.substr(parameters_begin, parameters_end - parameters_begin);
+  const bool cursor_report = final_byte == 'R' && parameters.find(';') != std::string_view::npos;
+  if (private_marker || (i != parameters_end && !rxvt_dollar) || final_byte == 't' ||
+      cursor_report) {
     // Answers to queries (and sequences with intermediates) are no keys.
     Step step{i + 1};
-    step.answer = private_marker || final_byte == 't';
+    step.answer = private_marker || final_byte == 't' || cursor_report;
     return step;
   }
-  return csi_step(bytes.substr(parameters_begin, parameters_end - parameters_begin), i + 1,
-                  final_byte);
+  return csi_step(parameters, i + 1, final_byte);
 }
 
 KeyDecoder::Step KeyDecoder::csi_step(std::string_view parameter_text, std::size_t length,
@@ -278,6 +499,27 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_plain(std::string_view bytes,
                                                          bool at_end) const {
   const auto byte = static_cast<std::uint8_t>(bytes[0]);
   if (byte < 0x20 || byte == 0x7f) return Step{1, control_byte_key(byte)};
+  // C1 bytes can never be UTF-8 text where a character begins: they are the 8-bit forms of the
+  // sequences and strings, taken as their 7-bit forms.
+  if (const char letter = string_letter_of_c1(byte); letter != 0) {
+    Step step{1};
+    step.begins = Pending{.kind = Pending::Kind::kString,
+                          .text = std::string{kEsc, letter},
+                          .kept = letter == '_'};
+    return step;
+  }
+  if (byte == kC1ControlSequence) {
+    Step step{1};
+    step.begins = Pending{.kind = Pending::Kind::kControl, .text = "\x1b["};
+    return step;
+  }
+  if (byte == kC1SingleShift3) {
+    if (bytes.size() == 1) return at_end ? std::optional<Step>(Step{1}) : std::nullopt;
+    const std::string seven = "\x1bO" + std::string(bytes.substr(1, kLongestSequence));
+    std::optional<Step> step = decode_ss3(seven, at_end);
+    if (step) step->length -= 1;
+    return step;
+  }
   const Utf8Step utf8 = read_utf8(bytes);
   switch (utf8.kind) {
     case Utf8Step::Kind::kIncomplete:

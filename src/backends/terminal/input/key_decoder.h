@@ -21,42 +21,73 @@ namespace tankora {
 // kEscapeTimeout, the caller says so with timeout_elapsed(), and the held bytes are taken as they
 // stand: a lone ESC is the Esc key.
 //
+// Everything else a terminal sends is no key, and is taken whole however late it comes and
+// however it is split: the strings (OSC, DCS, APC, PM, SOS, ended by ST or BEL, or cut off by
+// CAN, SUB or the ESC of another sequence) and control sequences that are no key. Their 8-bit
+// forms (C1 bytes) count where the byte cannot be UTF-8 text. A control sequence that has begun
+// its parameters, and a string, wait for their end without a timeout, so that an answer split
+// over a slow link never falls apart into keys. Each byte is looked at a bounded number of times,
+// so a flood costs time linear in its size; a control sequence longer than kLongestControl or a
+// string longer than kLongestAnswer is dropped whole when it ends, and until then only its first
+// bytes are kept.
+//
 // Decisions where terminals disagree:
-//  - CSI 1;m R is F3 with modifiers: the program never asks for a cursor position report.
+//  - CSI r;c R is a cursor position report, never F3 with modifiers: the program asks for one.
 //  - CSI 25~ to 34~ are Shift+F3 to Shift+F10 (what rxvt and the linux console send), never F13-F20,
 //    which a PC keyboard does not have.
 //  - 0x08 and 0x7f are both Backspace; the program treats Backspace and Ctrl+H alike.
 //  - Ctrl with a key reported as CSI u gives the same event as its control byte would (Ctrl+M is
 //    Enter, Ctrl+[ is Esc), so every terminal yields one event for one key.
 //  - Release events and focus reports are not keys and are dropped; answers to queries (control
-//    sequences with a private marker, and window reports, CSI ... t) are no keys either and are
-//    kept apart for the host, which asks the terminal things during the run too.
+//    sequences with a private marker, window reports CSI ... t, cursor position reports, and
+//    kitty's graphics answers) are no keys either and are kept apart for the host, which asks
+//    the terminal things during the run too (asked_for). Other strings are dropped.
 //  - Text inside a bracketed paste is typed text: control bytes there are characters, never keys.
+//  - An ESC inside a string that never ended waits for the byte after it: ESC \ ends the
+//    string, any other byte ends it too and begins a sequence of its own.
 class KeyDecoder {
  public:
   // Maps a Unicode character to its code page 437 code; nothing when the code page has none.
   using CodeOfUnicode = std::optional<std::uint8_t> (*)(char32_t);
 
   static constexpr std::chrono::milliseconds kEscapeTimeout{30};
-  // A sequence that runs longer than this without its final byte is dropped as garbage.
+  // An SS3 sequence, or one behind an Alt prefix, that runs longer than this without its final
+  // byte is dropped as garbage.
   static constexpr std::size_t kLongestSequence = 64;
 
   explicit KeyDecoder(CodeOfUnicode code_of);
 
   void feed(std::string_view bytes);
   void timeout_elapsed();
-  // True while bytes are held for the sequence they may begin.
-  bool awaiting_more() const { return !held_.empty(); }
+  // True while bytes are held for a key they may begin, and a timeout would decide them. A string
+  // or a control sequence in progress is no key and waits for its end without a timeout.
+  bool awaiting_more() const { return !held_.empty() && !pending_; }
   bool has_key() const { return !keys_.empty(); }
   std::optional<HostKey> take();
-  // The answers to queries met since the last call, each sequence whole, in order. At most
-  // kKeptAnswers bytes are kept: a terminal that floods answers loses the oldest.
-  std::string take_answers() { return std::exchange(answers_, {}); }
-  static constexpr std::size_t kKeptAnswers = 4096;
-  // Drops the decoded keys and the held bytes, and ends a paste.
+  // The answers to queries met since the last call, each whole, in order, in their 7-bit forms
+  // (ESC [ for CSI, ESC \ as the end of a string). At most kKeptAnswers bytes are kept: a terminal
+  // that floods answers loses the oldest whole answers.
+  std::string take_answers();
+  // The longest string and the longest control sequence kept; longer ones are dropped whole.
+  static constexpr std::size_t kLongestAnswer = 4096;
+  static constexpr std::size_t kLongestControl = 256;
+  static constexpr std::size_t kKeptAnswers = 16384;
+  // Drops the decoded keys and the held bytes, and ends a paste. A string or control sequence in
+  // progress stays: its rest is still no key.
   void clear();
 
  private:
+  // A control sequence that has begun its parameters, or a string, not yet ended.
+  struct Pending {
+    enum class Kind : std::uint8_t { kControl, kString };
+    Kind kind = Kind::kControl;
+    std::string text;  // the 7-bit form so far, at most kLongestAnswer bytes
+    bool overflowed = false;
+    bool intermediates = false;  // control sequence: an intermediate byte came
+    bool kept = true;            // string: an answer when whole (APC); the text of others is not kept
+    int utf8_left = 0;           // string: continuation bytes still due to a UTF-8 character
+  };
+
   // What one decoding step took from the front of the bytes.
   struct Step {
     explicit Step(std::size_t length_taken, std::optional<HostKey> key_given = std::nullopt,
@@ -67,13 +98,26 @@ class KeyDecoder {
     bool paste_begins;
     bool paste_ends;
     bool answer = false;
+    std::optional<Pending> begins;  // the bytes taken begin a sequence that waits for its end
   };
 
   void decode(bool at_end);
+  void apply(const Step& step, std::string_view bytes);
+  // Takes bytes for the sequence in progress; returns how many. Ends it where its end is met.
+  std::size_t continue_pending(std::string_view bytes);
+  std::size_t continue_control(std::string_view bytes);
+  std::size_t continue_string(std::string_view bytes);
+  void keep_answer(std::string answer);
+  // Whether an answer is one the program's queries get: device attributes (CSI ... c), window
+  // reports (CSI ... t), graphics attributes (CSI ? ... S), cursor position (CSI ... R) and
+  // kitty's graphics answers (APC G ...). Others are dropped.
+  static bool asked_for(std::string_view answer);
+
   // Each returns nothing when the bytes may be the start of a longer sequence and more may come.
   std::optional<Step> decode_key(std::string_view bytes, bool at_end) const;
   std::optional<Step> decode_escape(std::string_view bytes, bool at_end) const;
-  std::optional<Step> decode_csi(std::string_view bytes, bool at_end) const;
+  // may_wait: a sequence cut short by the end of the bytes begins a Pending one (else nothing).
+  std::optional<Step> decode_csi(std::string_view bytes, bool at_end, bool may_wait) const;
   std::optional<Step> decode_ss3(std::string_view bytes, bool at_end) const;
   std::optional<Step> decode_plain(std::string_view bytes, bool at_end) const;
   std::optional<Step> decode_paste(std::string_view bytes, bool at_end) const;
@@ -85,8 +129,10 @@ class KeyDecoder {
 
   CodeOfUnicode code_of_;
   std::string held_;
+  std::optional<Pending> pending_;
   std::deque<HostKey> keys_;
-  std::string answers_;
+  std::deque<std::string> answers_;
+  std::size_t answer_bytes_ = 0;
   bool in_paste_ = false;
 };
 

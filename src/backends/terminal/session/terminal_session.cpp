@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace tankora {
@@ -29,6 +30,7 @@ struct SessionState {
   volatile sig_atomic_t wanted = 0;    // the session is open: the program's modes are wanted
   volatile sig_atomic_t in_modes = 0;  // the terminal is in the program's modes now
   volatile sig_atomic_t redraw = 0;
+  volatile sig_atomic_t mid_frame = 0;  // a frame's bytes are going out
   int wake_read = -1;
   int wake_write = -1;
   struct sigaction previous[kSignalLimit] = {};
@@ -43,12 +45,16 @@ SessionState session;
 // The crash handlers' own stack: a stack overflow leaves none to run on.
 alignas(16) char crash_stack[64 * 1024];
 
-void leave_now() {
+void leave_now(int patience_ms = TtyModes::kLeavePatienceMs) {
   if (session.in_modes && session.modes != nullptr) {
     session.in_modes = 0;
-    session.modes->leave();
+    session.modes->leave(patience_ms);
   }
 }
+
+// CAN ends an escape sequence that a signal cut short, so that the bytes after it are read as
+// they are meant.
+constexpr std::string_view kCancel = "\x18";
 
 void request_redraw() {
   session.redraw = 1;
@@ -85,8 +91,17 @@ void set_default(int signal_number) {
   set_handler(signal_number, SIG_DFL, none, 0);
 }
 
+// A handler gives the terminal back: a frame cut off first has its escape sequence ended, and a
+// terminal that stopped reading delays the handler only a little.
+void leave_from_handler() {
+  if (session.mid_frame && session.in_modes && session.modes != nullptr) {
+    write_within(session.modes->fd(), kCancel, TtyModes::kSignalLeavePatienceMs);
+  }
+  leave_now(TtyModes::kSignalLeavePatienceMs);
+}
+
 void on_ending_signal(int signal_number) {
-  leave_now();
+  leave_from_handler();
   set_default(signal_number);
   // Pending until this handler returns; then the default action ends the process.
   ::raise(signal_number);
@@ -95,10 +110,8 @@ void on_ending_signal(int signal_number) {
 void on_crash_signal(int signal_number) {
   if (session.in_modes && session.modes != nullptr) {
     session.in_modes = 0;
-    // CAN ends an escape sequence that the crash may have cut short, so that the bytes after it
-    // are read as they are meant.
-    write_fully(session.modes->fd(), "\x18");
-    session.modes->leave();
+    write_within(session.modes->fd(), kCancel, TtyModes::kSignalLeavePatienceMs);
+    session.modes->leave(TtyModes::kSignalLeavePatienceMs);
   }
   set_default(signal_number);
   // A signal that was sent is delivered again when the handler returns; a fault happens again
@@ -108,7 +121,7 @@ void on_crash_signal(int signal_number) {
 
 void on_stop_signal(int) {
   const int saved_errno = errno;
-  leave_now();
+  leave_from_handler();
   set_default(SIGTSTP);
   sigset_t stop;
   sigemptyset(&stop);
@@ -256,16 +269,44 @@ void end_terminal_session() {
   session.modes = nullptr;
 }
 
+void write_to_session(int fd, std::string_view bytes) {
+  SessionSignalBlock hold;
+  // Stopped, or continued in the background: the terminal belongs to another job now. The
+  // screen is drawn anew on the way back.
+  if (!terminal_session_shown()) return;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  session.mid_frame = 1;
+  while (!bytes.empty() && terminal_session_shown()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) break;  // hung up: the key wait finds out
+    // No room: wait for it with the signals let through.
+    pollfd out{fd, POLLOUT, 0};
+    if (::ppoll(&out, 1, nullptr, &hold.previous()) < 0 && errno != EINTR) break;
+  }
+  session.mid_frame = 0;
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, flags);
+}
+
 int terminal_wakeup_fd() { return session.wake_read; }
 
-bool take_redraw_request() {
-  if (session.wake_read >= 0) {
-    char buffer[64];
-    while (::read(session.wake_read, buffer, sizeof buffer) > 0) {
-    }
+void drain_terminal_wakeup() {
+  if (session.wake_read < 0) return;
+  char buffer[64];
+  while (::read(session.wake_read, buffer, sizeof buffer) > 0) {
   }
+}
+
+bool take_redraw_request() {
   if (!session.redraw) return false;
   session.redraw = 0;
+  drain_terminal_wakeup();
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <string_view>
+
 #include "backends/terminal/session/tty_modes.h"
 
 namespace tankora {
@@ -34,8 +36,12 @@ void end_terminal_session();
 
 // Readable while a redraw request is pending, for the key wait's poll; -1 with no session.
 int terminal_wakeup_fd();
-// True once after each batch of redraw requests (resize, return from a stop); empties the pipe.
+// True once after each batch of redraw requests (resize, return from a stop); empties the pipe
+// then. Without a request it makes no system call, so the key wait may ask after every read.
 bool take_redraw_request();
+// Empties the pipe of terminal_wakeup_fd(), for a wait that found it readable: a byte whose
+// request was already taken must not keep waking the wait.
+void drain_terminal_wakeup();
 // True while the terminal is in the program's modes: not before the session, not while the
 // process is stopped or was continued in the background. Nothing may be written to the terminal
 // otherwise.
@@ -45,6 +51,15 @@ bool terminal_session_shown();
 // gets none), and tells whether it did.
 bool resume_if_in_foreground();
 
+// Writes bytes to the terminal for the program's screen: nothing while the session is not shown.
+// The session's signals are held while the bytes go out, so that no handler's bytes land in the
+// middle of an escape sequence, but let through while the terminal has no room for more: a
+// terminal that stopped reading cannot make the process deaf to SIGTERM, SIGHUP or SIGINT. A
+// signal that ends the run meanwhile cuts the frame off (CAN ends its escape sequence) and gives
+// the terminal back as far as it takes it. A stop meanwhile drops the rest of the frame, which
+// the return redraws anyway.
+void write_to_session(int fd, std::string_view bytes);
+
 // Holds the session's signals back while it lives, so that no handler's bytes land in the middle
 // of a frame's escape sequences.
 class SessionSignalBlock {
@@ -53,6 +68,8 @@ class SessionSignalBlock {
   ~SessionSignalBlock();
   SessionSignalBlock(const SessionSignalBlock&) = delete;
   SessionSignalBlock& operator=(const SessionSignalBlock&) = delete;
+  // The signal mask from before the block.
+  const sigset_t& previous() const { return previous_; }
 
  private:
   sigset_t previous_;

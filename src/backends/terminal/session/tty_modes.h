@@ -30,8 +30,13 @@ class TtyModes {
   // no translation of CR, reads return as soon as one byte is there. False when the terminal
   // refused the settings.
   bool enter() const;
-  // Back to the settings of start-up, exactly.
-  void leave() const;
+  // Back to the settings of start-up, exactly. The leave bytes are given at most `patience_ms`
+  // to go out, and the settings are restored whether or not they did, without waiting for the
+  // output to drain: a terminal that stopped reading cannot hold the process.
+  void leave(int patience_ms = kLeavePatienceMs) const;
+  // How long the leave bytes may take at an ordinary end, and when a signal ends the run.
+  static constexpr int kLeavePatienceMs = 5000;
+  static constexpr int kSignalLeavePatienceMs = 300;
 
   int fd() const { return fd_; }
   const termios& saved() const { return saved_; }
@@ -51,5 +56,9 @@ class TtyModes {
 // Writes all of the bytes, going on after partial writes and interrupted calls; gives up on any
 // other error (a terminal that hung up). Async-signal-safe.
 void write_fully(int fd, std::string_view bytes);
+
+// Writes as much of the bytes as the terminal takes within `patience_ms`, without blocking past
+// it (the descriptor is made non-blocking meanwhile); true when all went out. Async-signal-safe.
+bool write_within(int fd, std::string_view bytes, int patience_ms);
 
 }  // namespace tankora

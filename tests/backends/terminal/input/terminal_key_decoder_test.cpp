@@ -75,7 +75,7 @@ struct Row {
 };
 
 // The key sequences of common terminals, one row each. Where a sequence could mean more than one
-// key: CSI 1;5R is Ctrl+F3 (no cursor report is ever asked for), CSI 25~ is Shift+F3, 0x08 is
+// key: CSI 1;5R is a cursor position report (the program asks for one), CSI 25~ is Shift+F3, 0x08 is
 // Backspace, Pause alone is a key without a character, and the keypad's 0 types "0".
 const Row kTableRows[] = {
     {R"(\x1b[A)", {key(NamedKey::kUp)}, "xterm normal cursor mode"},
@@ -99,7 +99,7 @@ const Row kTableRows[] = {
     {R"(\x1b[[A)", {key(NamedKey::kF1)}, "linux console F1"},
     {R"(\x1b[1;2P)", {shift(NamedKey::kF1)}, "xterm Shift+F1"},
     {R"(\x1b[13~)", {key(NamedKey::kF3)}, "kitty F3"},
-    {R"(\x1b[1;5R)", {ctrl(NamedKey::kF3)}, "Ctrl+F3, never a cursor report"},
+    {R"(\x1b[1;5R)", {}, "a cursor position report, never Ctrl+F3"},
     {R"(\x1b[15;5~)", {ctrl(NamedKey::kF5)}, "xterm Ctrl+F5"},
     {R"(\x1b[25~)", {shift(NamedKey::kF3)}, "rxvt / linux console Shift+F3"},
     {R"(\x1b[21~)", {key(NamedKey::kF10)}, "F10"},
@@ -188,6 +188,35 @@ const Row kMoreRows[] = {
     {R"(\x1b\x1b[200~a\x1b[201~)", {chr('a')}, "ESC before a paste"},
 };
 
+// The strings and answers a terminal sends, in their 7-bit and 8-bit forms, whole or split: none
+// is a key, and the keys around them arrive in order.
+const Row kAnswerRows[] = {
+    {R"(a\x1b_Gi=31;OK\x1b\\b)", {chr('a'), chr('b')}, "kitty graphics answer (APC)"},
+    {R"(\x1b | _ | G | i=31;OK\x1b | \\ | x)", {chr('x')}, "APC split a byte or so at a time"},
+    {R"(\x1b]11;rgb:0000/0000/0000\x07a)", {chr('a')}, "OSC ended by BEL"},
+    {R"(\x1b]0;title\x1b\\a)", {chr('a')}, "OSC ended by ST"},
+    {R"(\x1bP1$r0m\x1b\\b)", {chr('b')}, "DCS answer"},
+    {R"(\x1b^note\x1b\\\x1bXsos\x1b\\c)", {chr('c')}, "PM and SOS strings"},
+    {R"(\x1bPab\rcd\x03\x1b\\e)", {chr('e')}, "control bytes inside a string are part of it"},
+    {R"(\x9fGi=31;OK\x9cd)", {chr('d')}, "8-bit APC and ST"},
+    {R"(\x9d0;\xd0\x9c\x9cz)", {chr('z')}, "a C1 ST byte continuing UTF-8 text is no end"},
+    {R"(\x90x\x07\x9ey\x07\x98z\x07q)", {chr('q')}, "8-bit DCS, PM and SOS"},
+    {R"(\x9bA\x9b?62;4c\x9b1;5D)", {key(NamedKey::kUp), ctrl(NamedKey::kLeft)}, "8-bit CSI"},
+    {R"(\x8fP\x8f)", {key(NamedKey::kF1)}, "8-bit SS3"},
+    {R"(\x1bPabc\x18x\x1b_abc\x1ay)", {chr('x'), chr('y')}, "CAN and SUB cut a string off"},
+    {R"(\x1b_abc\x1b[Ax)", {key(NamedKey::kUp), chr('x')}, "another sequence cuts a string off"},
+    {R"(\x1b[12;40R\x1b[1 | ;4R)", {}, "cursor position reports, one split"},
+    {R"(\x1b[?2;0;1000;1000S\x1b[6;16;8t\x1b[?1;2$y)", {}, "XTSMGRAPHICS, XTWINOPS, DECRPM"},
+    {R"(\x1b[>1;4000;0c\x1b[?62;4c)", {}, "secondary and primary device attributes"},
+    {R"(\x1bP)", {alt('p')}, "ESC P alone is Alt+P after the timeout"},
+    {R"(\x1b_)", {alt('_')}, "ESC _ alone is Alt+_ after the timeout"},
+    {R"(\x1b\x1b_Gi=31;OK\x1b\\)", {key(NamedKey::kEscape)}, "Esc, then an answer at once"},
+    {R"(\x1b\x1b[?62;4c)", {key(NamedKey::kEscape)}, "Esc, then device attributes"},
+    {R"(\x1b\x9bA)", {key(NamedKey::kEscape), key(NamedKey::kUp)}, "Esc before an 8-bit CSI"},
+    {R"(\x1b[200~\x1b_x\x1b\\\x1b[201~)", {chr(27), chr('_'), chr('x'), chr(27), chr('\\')},
+     "a string inside a paste is pasted text"},
+};
+
 class KeyDecoderTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(KeyDecoderTable, DecodesRow) {
@@ -209,44 +238,142 @@ TEST_P(KeyDecoderTable, DecodesRow) {
 
 INSTANTIATE_TEST_SUITE_P(SharedTable, KeyDecoderTable, ::testing::ValuesIn(kTableRows));
 INSTANTIATE_TEST_SUITE_P(More, KeyDecoderTable, ::testing::ValuesIn(kMoreRows));
+INSTANTIATE_TEST_SUITE_P(Answers, KeyDecoderTable, ::testing::ValuesIn(kAnswerRows));
 
 TEST(KeyDecoder, HoldsAnIncompleteSequenceUntilTimeoutOrMoreBytes) {
   KeyDecoder decoder(small_code_page);
   decoder.feed("\x1b");
   EXPECT_FALSE(decoder.has_key());
   EXPECT_TRUE(decoder.awaiting_more());
-  decoder.feed("[1;");
+  decoder.feed("[");
+  EXPECT_TRUE(decoder.awaiting_more());  // Alt+[ when nothing follows
+  decoder.feed("1;");
+  // Begun its parameters, the sequence waits for its final byte without a timeout.
+  EXPECT_FALSE(decoder.awaiting_more());
+  decoder.timeout_elapsed();
   EXPECT_FALSE(decoder.has_key());
-  EXPECT_TRUE(decoder.awaiting_more());
   decoder.feed("5C");
   EXPECT_EQ(decoder.take(), ctrl(NamedKey::kRight));
   EXPECT_FALSE(decoder.awaiting_more());
-
-  // An unfinished sequence that times out gives no key at all.
-  decoder.feed("\x1b[1;5");
-  decoder.timeout_elapsed();
-  EXPECT_FALSE(decoder.has_key());
-  EXPECT_FALSE(decoder.awaiting_more());
 }
 
-TEST(KeyDecoder, LongGarbageIsDroppedWithoutWaiting) {
+// Answers whose bytes come apart over a slow link: the parts of a string or of a control sequence
+// past its parameters' start, whatever the time between them, make no keys.
+TEST(KeyDecoder, AnswersSplitWithPausesMakeNoKeys) {
+  for (const std::string& answer :
+       {std::string("\x1b_Gi=31;OK\x1b\\"), std::string("\x1b[1;4R"), std::string("\x1b[?62;4c"),
+        std::string("\x1b_Gi=31;ENOTSUPPORTED\x1b\\"), std::string("\x1b[6;16;8t")}) {
+    SCOPED_TRACE(answer.substr(1));
+    KeyDecoder decoder(small_code_page);
+    decoder.feed("a");
+    decoder.feed(answer.substr(0, 3));
+    for (std::size_t i = 3; i < answer.size(); ++i) {
+      decoder.timeout_elapsed();
+      decoder.feed(answer.substr(i, 1));
+    }
+    decoder.timeout_elapsed();
+    decoder.feed("b");
+    EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('a'), chr('b')}));
+    EXPECT_EQ(decoder.take_answers(), answer);
+  }
+}
+
+TEST(KeyDecoder, LongSequencesAndStringsAreDroppedWholeAndMakeNoKeys) {
+  struct Case {
+    std::string bytes;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"\x1b[?" + std::string(400'000, '1') + "c", "a 200,000-parameter device attributes answer"},
+      {"\x1b[" + std::string(KeyDecoder::kLongestSequence * 4, '1') + "z", "a long unknown CSI"},
+      {"\x1b_G" + std::string(100'000, 'A') + "\x1b\\", "a 100 KB APC string"},
+      {"\x9d" + std::string(100'000, 'A') + "\x07", "a 100 KB 8-bit OSC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder(small_code_page);
+    for (std::size_t at = 0; at < c.bytes.size(); at += 512) decoder.feed(std::string_view(c.bytes).substr(at, 512));
+    EXPECT_FALSE(decoder.has_key());
+    EXPECT_EQ(decoder.take_answers(), "");
+    decoder.feed("z");
+    EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('z')}));
+  }
+}
+
+TEST(KeyDecoder, AStringThatNeverEndsMakesNoKeysAndIsEndedByAnotherSequence) {
   KeyDecoder decoder(small_code_page);
-  decoder.feed("\x1b[" + std::string(KeyDecoder::kLongestSequence, '1'));
+  decoder.feed("\x1b_");
+  decoder.feed("G");
+  for (int i = 0; i < 1000; ++i) decoder.feed("gl123\r");
+  EXPECT_FALSE(decoder.has_key());
   EXPECT_FALSE(decoder.awaiting_more());
-  decoder.feed("z");
-  EXPECT_EQ(decoder.take(), chr('z'));
+  // An ESC waits for the byte that tells ST from a new sequence, with no timeout.
+  decoder.feed("\x1b");
+  decoder.timeout_elapsed();
+  EXPECT_FALSE(decoder.has_key());
+  decoder.feed("[B");
+  EXPECT_EQ(describe(decode(decoder, {}, true)), describe({key(NamedKey::kDown)}));
+  EXPECT_EQ(decoder.take_answers(), "");
 }
 
 TEST(KeyDecoder, AnswersToQueriesAreKeptApartFromTheKeys) {
   KeyDecoder decoder(small_code_page);
-  // Window reports, device attributes, and one split across two reads, between typed keys.
+  // Window reports, device attributes, and one split across two reads, between typed keys; the
+  // 8-bit forms are kept in their 7-bit forms, and a string's BEL end as ST.
   decoder.feed("a\x1b[6;12;6tb\x1b[?62;4c\x1b[4;30");
-  decoder.feed("0;480tc");
+  decoder.feed("0;480tc\x9b?1;2c\x1b_Gi=31;OK\x07\x1b[3;7Rd");
   std::string typed;
   while (std::optional<HostKey> key = decoder.take()) typed += static_cast<char>(key->code);
-  EXPECT_EQ(typed, "abc");
-  EXPECT_EQ(decoder.take_answers(), "\x1b[6;12;6t\x1b[?62;4c\x1b[4;300;480t");
+  EXPECT_EQ(typed, "abcd");
+  EXPECT_EQ(decoder.take_answers(),
+            "\x1b[6;12;6t\x1b[?62;4c\x1b[4;300;480t\x1b[?1;2c\x1b_Gi=31;OK\x1b\\\x1b[3;7R");
   EXPECT_EQ(decoder.take_answers(), "");
+}
+
+TEST(KeyDecoder, KeepsOnlyTheAnswersTheProgramAsksFor) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("\x1b]11;rgb:0/0/0\x07\x1bP1$r0m\x1b\\\x1b[?1;2$y\x1b_Xother\x1b\\\x1b[?1u");
+  decoder.feed("\x1b[?62c\x1b_Gi=1;OK\x1b\\\x1b[?2;0;640;480S\x1b[8;25;80t\x1b[2;5R");
+  EXPECT_EQ(decoder.take_answers(),
+            "\x1b[?62c\x1b_Gi=1;OK\x1b\\\x1b[?2;0;640;480S\x1b[8;25;80t\x1b[2;5R");
+  EXPECT_FALSE(decoder.has_key());
+}
+
+TEST(KeyDecoder, AFloodOfAnswersKeepsTheNewestWholeOnes) {
+  KeyDecoder decoder(small_code_page);
+  const std::string answer = "\x1b[?62;4c";
+  for (int i = 0; i < 10'000; ++i) decoder.feed(answer);
+  decoder.feed("\x1b[6;16;8t");
+  const std::string kept = decoder.take_answers();
+  EXPECT_LE(kept.size(), KeyDecoder::kKeptAnswers);
+  EXPECT_GT(kept.size(), KeyDecoder::kKeptAnswers / 2);
+  EXPECT_TRUE(kept.starts_with(answer));
+  EXPECT_TRUE(kept.ends_with(answer + "\x1b[6;16;8t"));
+  EXPECT_FALSE(decoder.has_key());
+}
+
+// The same bytes give the same keys and answers however they are cut into reads.
+TEST(KeyDecoder, EverySplitGivesTheSameKeysAndAnswers) {
+  const std::string bytes =
+      "g\x1b[A\x1b_Gi=31;OK\x1b\\1\x1b[1;4R\xc3\xa9\x9fGi=31;OK\x9c\x1b[?62;4c\x1b[200~p\x1b[201~"
+      "\x1b]0;\xd0\x9c\x07\x1b[97;5u\x1bP$r\x1b\\\x1b[6;16;8t\r";
+  KeyDecoder whole(small_code_page);
+  const std::string expected_keys = describe(decode(whole, {bytes}, true));
+  const std::string expected_answers = whole.take_answers();
+  ASSERT_EQ(expected_keys, describe({chr('g'), key(NamedKey::kUp), chr('1'), chr(0x82), chr('p'),
+                                     ctrl(1), key(NamedKey::kEnter)}));
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    KeyDecoder split(small_code_page);
+    SCOPED_TRACE(cut);
+    EXPECT_EQ(describe(decode(split, {bytes.substr(0, cut), bytes.substr(cut)}, true)),
+              expected_keys);
+    EXPECT_EQ(split.take_answers(), expected_answers);
+  }
+  std::vector<std::string> bytewise;
+  for (char c : bytes) bytewise.emplace_back(1, c);
+  KeyDecoder split(small_code_page);
+  EXPECT_EQ(describe(decode(split, bytewise, true)), expected_keys);
+  EXPECT_EQ(split.take_answers(), expected_answers);
 }
 
 TEST(KeyDecoder, ClearDropsKeysHeldBytesAndAPaste) {
@@ -257,6 +384,12 @@ TEST(KeyDecoder, ClearDropsKeysHeldBytesAndAPaste) {
   EXPECT_FALSE(decoder.awaiting_more());
   decoder.feed("\x1b[A");  // outside a paste again: a key, not text
   EXPECT_EQ(decoder.take(), key(NamedKey::kUp));
+
+  // An answer under way when the keys are discarded is still no key when its rest comes.
+  decoder.feed("\x1b_Gi=3");
+  decoder.clear();
+  decoder.feed("1;OK\x1b\\a");
+  EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('a')}));
 }
 
 }  // namespace

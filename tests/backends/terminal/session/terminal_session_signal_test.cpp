@@ -6,10 +6,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 #include <string>
 
@@ -108,6 +112,90 @@ TEST(TerminalSessionSignals, StackOverflowIsCaughtOnTheSignalStack) {
   ASSERT_EQ(::tcgetattr(pty.terminal(), &after), 0);
   EXPECT_TRUE(same_settings(before, after));
   EXPECT_TRUE(ends_with(pty.output(50), TtyModes::kLeaveBytes));
+}
+
+// A terminal that stopped reading (a frozen emulator, a stalled link): the frame being written
+// can never go out, and an ending signal must still end the run within a second, with the
+// terminal's settings given back. The signals are held while the bytes go out, so a signal
+// sent at any moment of the write takes effect only once the write waits for room: the case
+// is the frozen one whenever it is sent.
+TEST(TerminalSessionSignals, AnEndingSignalEndsARunWhoseTerminalStoppedReading) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal_number);
+    PseudoTerminal pty;
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.terminal(), &before), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const auto modes = TtyModes::capture(pty.terminal());
+      if (!modes || !begin_terminal_session(*modes)) std::_Exit(2);
+      // Far more than a pseudo-terminal holds unread.
+      write_to_session(pty.terminal(), std::string(4 << 20, 'x'));
+      std::_Exit(3);
+    }
+    // The frame has begun to go out: the terminal has bytes to read that nobody reads.
+    int readable = 0;
+    while (::ioctl(pty.master(), FIONREAD, &readable) == 0 && readable <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(readable, 0);
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(child, signal_number), 0);
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "the run did not end within a second of the signal";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.terminal(), &after), 0);
+    EXPECT_TRUE(same_settings(before, after));
+  }
+}
+
+// A frame that goes out whole while signals come: the frame arrives complete and in order,
+// and the run goes on.
+TEST(TerminalSessionSignals, AFrameGoesOutWholeAsTheTerminalReadsSlowly) {
+  PseudoTerminal pty;
+  if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+  std::string frame;
+  for (int i = 0; i < 200'000; ++i) frame += static_cast<char>('a' + i % 26);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto modes = TtyModes::capture(pty.terminal());
+    if (!modes || !begin_terminal_session(*modes)) std::_Exit(2);
+    write_to_session(pty.terminal(), frame);
+    end_terminal_session();
+    std::_Exit(0);
+  }
+  std::string output;
+  char buffer[4096];
+  for (;;) {
+    pollfd in{pty.master(), POLLIN, 0};
+    if (::poll(&in, 1, 2000) <= 0) break;
+    const ssize_t n = ::read(pty.master(), buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(n));
+    if (output.size() < frame.size()) ::kill(child, SIGWINCH);  // a redraw request meanwhile
+    if (ends_with(output, TtyModes::kLeaveBytes)) break;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string expected =
+      std::string(TtyModes::kEnterBytes) + frame + std::string(TtyModes::kLeaveBytes);
+  EXPECT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected);
 }
 
 TEST(TerminalSessionSignals, AnIgnoredSignalStaysIgnored) {

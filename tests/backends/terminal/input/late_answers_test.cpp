@@ -1,0 +1,101 @@
+// Answers to the start-up queries that come after the start-up's wait for them, as over a slow
+// link: they are never keys, the keys typed around them arrive in order, and a late kitty
+// graphics answer or sixel attribute still switches the cells to the picture at the next present. An answer after
+// the terminal has told everything (the fence came) is a stray and changes nothing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "backends/terminal/terminal_host.h"
+#include "screen/surface.h"
+#include "support/pseudo_terminal.h"
+#include "support/screen_text.h"
+#include "support/unavailable.h"
+
+namespace tankora {
+namespace {
+
+constexpr std::string_view kKittyOk = "\x1b_Gi=31;OK\x1b\\";
+constexpr std::string_view kCellSize = "\x1b[6;16;8t";
+constexpr std::string_view kAttributes = "\x1b[?62;22c";
+
+class LateAnswers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pty_.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    host_ = std::make_unique<TerminalHost>(pty_.take_terminal(), TerminalDisplay::kPictureWhereItCan,
+                                           TerminalControls::ansi_forms());
+    surface_.set_up_display();
+    put_text(surface_, 5, 32, "Tankora 4.4");
+  }
+
+  PseudoTerminal pty_;
+  std::unique_ptr<TerminalHost> host_;
+  Surface surface_;
+};
+
+TEST_F(LateAnswers, AKittyAnswerAfterTheWaitSwitchesToThePictureAndTypesNothing) {
+  // Nothing answers within the start-up's wait: cells.
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  EXPECT_FALSE(host_->showing_picture());
+  pty_.output();
+
+  pty_.type("a");
+  pty_.type(std::string(kKittyOk) + std::string(kCellSize) + std::string(kAttributes) + "b");
+  EXPECT_EQ(host_->next_key(), HostKey::character('a'));
+  EXPECT_EQ(host_->next_key(), HostKey::character('b'));
+  EXPECT_FALSE(host_->key_waiting());
+  host_->present(surface_);
+  EXPECT_TRUE(host_->showing_picture());
+  EXPECT_NE(pty_.output().find("\x1b_G"), std::string::npos) << "no image was sent";
+}
+
+TEST_F(LateAnswers, LateAttributesWithSixelSwitchToSixelPictures) {
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  EXPECT_FALSE(host_->showing_picture());
+  pty_.output();
+  pty_.type(std::string(kCellSize) + "\x1b[?62;4;22c" + "k");
+  EXPECT_EQ(host_->next_key(), HostKey::character('k'));
+  host_->present(surface_);
+  EXPECT_TRUE(host_->showing_picture());
+  EXPECT_NE(pty_.output().find("\x1bP"), std::string::npos) << "no sixel image was sent";
+}
+
+TEST_F(LateAnswers, AnswersSplitAByteAtATimeBetweenKeysAreNoKeys) {
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  const std::string answers = std::string(kKittyOk) + "\x1b[1;4R" + std::string(kCellSize) +
+                              "\x1b[4;400;640t\x1b[?2;3;0S" + std::string(kAttributes);
+  pty_.type("x");
+  for (const char byte : answers) {
+    pty_.type(std::string(1, byte));
+    // Each byte read on its own (a look whether a key is waiting reads what has come).
+    host_->key_waiting();
+  }
+  pty_.type("y");
+  EXPECT_EQ(host_->next_key(), HostKey::character('x'));
+  EXPECT_EQ(host_->next_key(), HostKey::character('y'));
+  EXPECT_FALSE(host_->key_waiting());
+  host_->present(surface_);
+  EXPECT_TRUE(host_->showing_picture());
+}
+
+TEST_F(LateAnswers, AGraphicsAnswerAfterTheFenceIsAStray) {
+  // The terminal answers the queries at once, without pictures: the device attributes come,
+  // and no graphics answer before them.
+  pty_.type(std::string(kCellSize) + std::string(kAttributes));
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  EXPECT_FALSE(host_->showing_picture());
+  pty_.type(std::string(kKittyOk) + "z");
+  EXPECT_EQ(host_->next_key(), HostKey::character('z'));
+  host_->present(surface_);
+  EXPECT_FALSE(host_->showing_picture());
+}
+
+}  // namespace
+}  // namespace tankora

@@ -1,0 +1,611 @@
+// The browser page as an app people rely on, in the system's Chromium: a whole run by taps on a
+// phone, two tabs appending at once, Replace and Undo, the keys that belong to the browser, the
+// screen's text for screen readers, offline use, a slow or failed load and the page opened from
+// a file. Screenshots of each state go to SHOTS_DIR.
+//
+//   node app.mjs WEB_DIR WORK_DIR SHOTS_DIR
+//
+// Serves WEB_DIR itself (so that it can cut the network). The keys part runs Chromium with a
+// window on the X display in DISPLAY and types with xdotool, for only real key presses reach
+// the browser's own shortcuts. Prints "ok: ..." lines; exit status 1 on any failure.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, servePage } from './chromium.mjs';
+import { seedLog, storedLog, todayText } from './store.mjs';
+import { typeTrip } from './trip.mjs';
+
+const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!web || !work || !shots) {
+  console.error('usage: node app.mjs WEB_DIR WORK_DIR SHOTS_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(shots, { recursive: true });
+
+let failures = 0;
+function fail(message) {
+  console.error('FAIL: ' + message);
+  ++failures;
+}
+function ok(message) {
+  console.log('ok: ' + message);
+}
+function check(condition, good, bad) {
+  if (condition) ok(good); else fail(bad);
+}
+
+// ---- Helpers on a page --------------------------------------------------------------------
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(shots, name + '.png') });
+}
+
+async function screenLines(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#screen-text p')]
+      .map((line) => line.textContent));
+}
+
+// Waits until the screen's text holds a line that contains `text`.
+async function expectScreen(page, text, what, seconds = 10) {
+  try {
+    await page.waitForFunction((t) => [...document.querySelectorAll('#screen-text p')]
+        .some((line) => line.textContent.includes(t)), text, { timeout: seconds * 1000 });
+    ok(`${what}: the screen shows "${text}"`);
+    return true;
+  } catch {
+    fail(`${what}: the screen does not show "${text}"; it shows ${
+      JSON.stringify(await screenLines(page))}`);
+    return false;
+  }
+}
+
+async function expectNotice(page, text, what) {
+  try {
+    await page.waitForFunction((t) => document.getElementById('notice').textContent === t, text,
+                               { timeout: 10000 });
+    ok(`${what}: the notice says "${text}"`);
+  } catch {
+    fail(`${what}: the notice says "${
+      await page.evaluate(() => document.getElementById('notice').textContent)}", not "${text}"`);
+  }
+}
+
+async function expectEnded(page, what) {
+  try {
+    await page.waitForFunction(() => !document.getElementById('ended').hidden &&
+                               document.getElementById('ended').dataset.status === '0',
+                               null, { timeout: 10000 });
+    ok(`${what}: the run ended normally`);
+  } catch {
+    fail(`${what}: the run did not end with status 0`);
+  }
+}
+
+async function ready(page) {
+  await page.waitForFunction(() => window.tankoraModule &&
+                             document.querySelector('#screen-text p'), null, { timeout: 15000 });
+}
+
+function show(text) {
+  return JSON.stringify(text);
+}
+
+// ---- The parts ----------------------------------------------------------------------------
+
+// A phone: touch only, no keyboard events; every key of a run from the keypad.
+async function phone(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                             deviceScaleFactor: 3, isMobile: true,
+                                             hasTouch: true });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => fail('phone page error: ' + error.message));
+  await page.addInitScript(() => {
+    window.keyEvents = 0;
+    window.addEventListener('keydown', () => ++window.keyEvents, true);
+  });
+  await page.goto(url);
+  await ready(page);
+  await expectScreen(page, 'Press any key...', 'phone');
+  const layout = await page.evaluate(() => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const keys = [...document.querySelectorAll('#keypad button')].map((b) => {
+      const r = b.getBoundingClientRect();
+      return { label: b.textContent, width: r.width, height: r.height, bottom: r.bottom };
+    });
+    return { left: box.left, right: box.right, top: box.top, bottom: box.bottom,
+             width: document.documentElement.clientWidth, height: window.innerHeight,
+             scrollWidth: document.documentElement.scrollWidth,
+             keypad: !document.getElementById('keypad').hidden, keys };
+  });
+  check(layout.keypad, 'phone: the keypad is shown', 'phone: no keypad on a touch screen');
+  check(layout.left >= 0 && layout.right <= layout.width && layout.top >= 0 &&
+        layout.bottom <= layout.height,
+        `phone: the screen lies inside the viewport (${layout.left}..${layout.right} of ${
+          layout.width})`,
+        `phone: the screen reaches outside the viewport: ${JSON.stringify(layout)}`);
+  check(layout.scrollWidth <= layout.width, 'phone: no horizontal scrolling',
+        `phone: the page is ${layout.scrollWidth} px wide in ${layout.width}`);
+  const small = layout.keys.filter((k) => k.width < 44 || k.height < 44);
+  check(small.length === 0, `phone: all ${layout.keys.length} keys are at least 44 px`,
+        `phone: keys below 44 px: ${JSON.stringify(small)}`);
+  const below = layout.keys.filter((k) => k.bottom > layout.height);
+  check(below.length === 0, 'phone: the keypad is in view with the screen',
+        `phone: keys below the viewport: ${JSON.stringify(below.map((k) => k.label))}`);
+  await shot(page, 'phone-title');
+
+  const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
+  await tap(' ');
+  await expectScreen(page, '(G)allons', 'phone, after "Any key"');
+  await tap('g');
+  await expectScreen(page, 'Miles done ?', 'phone, after G');
+  for (const key of ['3', '0', '0']) await tap(key);
+  await shot(page, 'phone-entry');
+  await tap('Enter');
+  await expectScreen(page, 'Number of Gallons used?', 'phone, after the miles');
+  for (const key of ['1', '0']) await tap(key);
+  await tap('Enter');
+  await expectScreen(page, 'Number of records 1', 'phone, the results');
+  await shot(page, 'phone-results');
+  await tap('q');
+  await expectScreen(page, 'Thanks for using Tankora 4.4', 'phone, after Q');
+  await tap(' ');
+  await expectEnded(page, 'phone');
+  const today = await todayText(page);
+  const log = await storedLog(page);
+  check(log === `30,"${today}"\r\n`, `phone: the log holds the record ${show(log)}`,
+        `phone: the log holds ${show(log)}`);
+  check(await page.evaluate(() => window.keyEvents) === 0, 'phone: no key event was needed',
+        'phone: the run saw key events');
+  await shot(page, 'phone-ended');
+  await context.close();
+
+  // 360 px wide: the screen in whole factors inside the width, nothing to scroll.
+  for (const ratio of [3, 2]) {
+    const narrow = await browser.newContext({ viewport: { width: 360, height: 740 },
+                                              deviceScaleFactor: ratio, isMobile: true,
+                                              hasTouch: true });
+    const small360 = await narrow.newPage();
+    await small360.goto(url);
+    await ready(small360);
+    const fit = await small360.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      return { right: box.right, left: box.left, width: document.documentElement.clientWidth,
+               scrollWidth: document.documentElement.scrollWidth,
+               device: box.width * devicePixelRatio, pixels: canvas.width };
+    });
+    check(fit.left >= 0 && fit.right <= fit.width && fit.scrollWidth <= fit.width &&
+          Math.abs(fit.device - fit.pixels) < 0.5,
+          `360 px at ${ratio}x: the screen fits, ${fit.pixels} device pixels wide, no scrolling`,
+          `360 px at ${ratio}x: ${JSON.stringify(fit)}`);
+    await shot(small360, `phone-360-${ratio}x`);
+    await narrow.close();
+  }
+}
+
+// Two tabs on one log: every interleaving of their appends ends with both records, in the
+// order of the appends, and each tab's next screen shows them.
+async function twoTabs(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const a = await context.newPage();
+  const b = await context.newPage();
+  for (const page of [a, b]) page.on('pageerror', (error) => fail('tab page error: ' + error.message));
+  await a.goto(url);
+  await ready(a);
+  const today = await todayText(a);
+  const seed = '10,"12-01-2026"\r\n';
+  const line = (figure) => `${figure},"${today}"\r\n`;
+
+  // Up to the fuel, Enter not yet pressed.
+  async function toFuel(page, miles) {
+    await page.focus('#screen');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('g');
+    await page.keyboard.type(miles);
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('10');
+    await expectScreen(page, 'Number of Gallons used? 10', 'at the fuel');
+  }
+  async function finish(page, records) {
+    await page.keyboard.press('Enter');
+    await expectScreen(page, `Number of records ${records}`, 'the results');
+  }
+  async function quit(page) {
+    await page.keyboard.press('q');
+    await page.keyboard.press('Space');
+    await expectEnded(page, 'the tab');
+  }
+
+  const orders = [
+    { name: 'A runs, then B', steps: async () => {
+      await toFuel(a, '200'); await finish(a, 2); await quit(a);
+      await toFuel(b, '400'); await finish(b, 3); await quit(b);
+    }, log: seed + line(20) + line(40) },
+    { name: 'B runs, then A', steps: async () => {
+      await toFuel(b, '400'); await finish(b, 2); await quit(b);
+      await toFuel(a, '200'); await finish(a, 3); await quit(a);
+    }, log: seed + line(40) + line(20) },
+    { name: 'both at the fuel, A appends first', steps: async () => {
+      await toFuel(a, '200'); await toFuel(b, '400');
+      await finish(a, 2); await finish(b, 3); await quit(a); await quit(b);
+    }, log: seed + line(20) + line(40) },
+    { name: 'both at the fuel, B appends first', steps: async () => {
+      await toFuel(a, '200'); await toFuel(b, '400');
+      await finish(b, 2); await finish(a, 3); await quit(b); await quit(a);
+    }, log: seed + line(40) + line(20) },
+    { name: 'both appending in the same moment', steps: async () => {
+      await toFuel(a, '200'); await toFuel(b, '400');
+      await Promise.all([a.keyboard.press('Enter'), b.keyboard.press('Enter')]);
+      await expectScreen(a, 'Number of records', 'A, the results');
+      await expectScreen(b, 'Number of records', 'B, the results');
+      await quit(a); await quit(b);
+    }, log: null },
+  ];
+  for (const order of orders) {
+    await seedLog(a, seed);
+    await a.goto(url);
+    await b.goto(url);
+    await ready(a);
+    await ready(b);
+    await order.steps();
+    const log = await storedLog(a);
+    const want = order.log || [seed + line(20) + line(40), seed + line(40) + line(20)];
+    check([].concat(want).includes(log), `two tabs, ${order.name}: the log holds ${show(log)}`,
+          `two tabs, ${order.name}: the log holds ${show(log)}, not ${show(want)}`);
+    // Each tab learns of the other's record: its notice, and its next run.
+    for (const [name, page] of [['A', a], ['B', b]]) {
+      await expectNotice(page, 'The log holds 3 records.', `two tabs, ${order.name}, tab ${name}`);
+    }
+  }
+  await shot(b, 'tabs-results');
+  await a.click('#again');
+  await typeTrip(a, '300', '10');
+  await expectScreen(a, 'Number of records 4', 'two tabs, the next run of A');
+  // A download in the other tab offers the log as stored now.
+  const [file] = await Promise.all([b.waitForEvent('download'), b.click('#download')]);
+  const saved = path.join(work, 'tabs-download.dat');
+  await file.saveAs(saved);
+  const downloaded = fs.readFileSync(saved, 'latin1');
+  const stored = await storedLog(a);
+  check(downloaded === stored, 'two tabs: the other tab downloads the log as stored now',
+        `two tabs: the download ${show(downloaded)} is not the stored ${show(stored)}`);
+  await context.close();
+}
+
+// Replace: what the next run reads is taken (after a question when records would be lost),
+// what it cannot read is refused with the line, and Undo puts the old log back.
+async function replacing(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => fail('replace page error: ' + error.message));
+  await page.goto(url);
+  await ready(page);
+  const start = '30,"12-01-2026"\r\n31,"12-08-2026"\r\n';
+  await seedLog(page, start);
+  await page.reload();
+  await ready(page);
+  await expectNotice(page, 'The log holds 2 records.', 'replace, the log before');
+  const hand = (name, text) => page.setInputFiles('#replace-file', {
+    name, mimeType: 'application/octet-stream', buffer: Buffer.from(text, 'latin1') });
+
+  const crlf = '29.5,"12-21-2026"\r\n31.2,"12-22-2026"\r\n33,"12-23-2026"\r\n';
+  await hand('pump.dat', crlf);
+  await expectNotice(page, 'Replace 2 records with the 3 in pump.dat?', 'replace, CR LF log');
+  await shot(page, 'replace-question');
+  await page.click('#ask-yes');
+  await expectNotice(page, 'Log replaced by pump.dat: 3 records.', 'replace, CR LF log');
+  check(await storedLog(page) === crlf, 'replace: the CR LF log is stored as handed in',
+        'replace: the stored log is not the CR LF log');
+  await shot(page, 'replace-taken');
+  // Undo outlives a reload, until the next run.
+  await page.reload();
+  await ready(page);
+  await page.waitForFunction(() => !document.getElementById('undo').hidden, null,
+                             { timeout: 10000 })
+      .then(() => ok('replace: Undo is still offered after a reload'),
+            () => fail('replace: no Undo after a reload'));
+  await page.click('#undo');
+  await expectNotice(page, 'Replace undone. The log holds 2 records.', 'replace, Undo');
+  check(await storedLog(page) === start, 'replace: Undo puts the old log back',
+        `replace: after Undo the log is ${show(await storedLog(page))}`);
+
+  const lf = '29.5,"12-21-2026"\n31.2,"12-22-2026"\n';
+  await hand('lf.dat', lf);
+  await expectNotice(page, 'Replace 2 records with the 2 in lf.dat?', 'replace, LF log');
+  await page.click('#ask-no');
+  await expectNotice(page, 'The log holds 2 records.', 'replace, LF log kept back');
+  check(await storedLog(page) === start, 'replace: the answer "Keep the log" changes nothing',
+        'replace: the log changed though the user kept it');
+  await hand('lf.dat', lf);
+  await page.click('#ask-yes');
+  await expectNotice(page, 'Log replaced by lf.dat: 2 records.', 'replace, LF log');
+  // The next run reads it: three records.
+  await page.click('#again').catch(() => {});
+  await page.focus('#screen');
+  await typeTrip(page, '300', '10');
+  await expectScreen(page, 'Number of records 3', 'replace, a run on the LF log');
+  await page.keyboard.press('q');
+  await page.keyboard.press('Space');
+  await expectEnded(page, 'replace');
+  check(await page.evaluate(() => document.getElementById('undo').hidden),
+        'replace: Undo is gone after the next run', 'replace: Undo is still offered after a run');
+  const before = await storedLog(page);
+
+  await hand('shopping.txt', 'milk\r\neggs\r\nbread, butter\r\n');
+  await expectNotice(page, 'Log not replaced: shopping.txt, line 1: no figure, so this is not ' +
+                     'a mileage log', 'replace, a text file');
+  await shot(page, 'replace-refused');
+  let seed = 7;
+  const random = Buffer.alloc(4096);
+  for (let i = 0; i < random.length; ++i) {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    random[i] = seed >> 16 & 255;
+  }
+  await page.setInputFiles('#replace-file', { name: 'noise.bin',
+                                              mimeType: 'application/octet-stream',
+                                              buffer: random });
+  await page.waitForFunction(() => document.getElementById('notice').textContent
+      .startsWith('Log not replaced: noise.bin, line '), null, { timeout: 10000 })
+      .then(async () => ok('replace: random bytes refused: "' +
+                           await page.evaluate(() => document.getElementById('notice')
+                               .textContent) + '"'),
+            async () => fail('replace: random bytes: ' +
+                             await page.evaluate(() => document.getElementById('notice')
+                                 .textContent)));
+  check(await storedLog(page) === before, 'replace: refused files change nothing',
+        'replace: a refused file changed the log');
+  await context.close();
+}
+
+// The keys the browser owns, typed for real (xdotool) into Chromium with a window: F5 and
+// Ctrl-R reload, Tab leaves the screen at the title and stays in number entry, and the page
+// shows where the keys go.
+async function browserKeys(url) {
+  if (!process.env.DISPLAY) {
+    fail('the keys part needs an X display (DISPLAY)');
+    return;
+  }
+  const browser = await chromium.launch(chromiumOptions({ headless: false,
+                                                          args: [...chromiumOptions().args,
+                                                                 '--window-size=1300,800'] }));
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+    page.on('pageerror', (error) => fail('keys page error: ' + error.message));
+    await page.goto(url);
+    await ready(page);
+    const windows = execFileSync('xdotool', ['search', '--onlyvisible', '--class', 'chromium'])
+        .toString().trim().split('\n');
+    execFileSync('xdotool', ['windowfocus', '--sync', windows[windows.length - 1]]);
+    const xkey = (key) => execFileSync('xdotool', ['key', '--clearmodifiers', key]);
+
+    const focusRing = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return { focused: document.activeElement === canvas,
+               outline: getComputedStyle(canvas).outlineColor };
+    });
+    check(focusRing.focused && focusRing.outline !== 'rgba(0, 0, 0, 0)',
+          `keys: the screen has the keys and shows a focus ring (${focusRing.outline})`,
+          `keys: focus ring ${JSON.stringify(focusRing)}`);
+    await shot(page, 'keys-focus');
+
+    for (const key of ['F5', 'ctrl+r']) {
+      await page.evaluate(() => { window.notReloaded = true; });
+      const loaded = page.waitForEvent('load', { timeout: 10000 }).then(() => true, () => false);
+      await page.focus('#screen');
+      xkey(key);
+      check(await loaded && await page.evaluate(() => window.notReloaded === undefined),
+            `keys: ${key} at the title reloads the page`, `keys: ${key} did not reload the page`);
+      await ready(page);
+    }
+
+    // Tab at the title: the focus moves on to the page's controls.
+    await page.focus('#screen');
+    xkey('Tab');
+    await page.waitForFunction(() => document.activeElement !== document.getElementById('screen'),
+                               null, { timeout: 5000 }).catch(() => {});
+    const after = await page.evaluate(() => ({
+      active: document.activeElement.id || document.activeElement.tagName,
+      hint: !document.getElementById('type-here').hidden,
+    }));
+    check(after.active !== 'screen', `keys: Tab at the title moves the focus to #${after.active}`,
+          'keys: Tab at the title stayed on the screen');
+    check(after.hint, 'keys: the screen says "Click here to type" once it lost the keys',
+          'keys: no "Click here to type" after the screen lost the keys');
+    await shot(page, 'keys-lost');
+    await page.click('#type-here');
+    check(await page.evaluate(() => document.activeElement.id === 'screen'),
+          'keys: "Click here to type" gives the keys back', 'keys: the hint did not focus the screen');
+    await expectScreen(page, 'Press any key...', 'keys: Tab was no key for the title');
+
+    // In number entry Tab is the program's: it puts in blanks up to the next tab stop.
+    xkey('space');
+    xkey('g');
+    await expectScreen(page, 'Miles done ?', 'keys, entry');
+    xkey('1');
+    xkey('Tab');
+    xkey('2');
+    await expectScreen(page, 'Miles done ? 1 2', 'keys: Tab in number entry');
+    check(await page.evaluate(() => document.activeElement.id === 'screen'),
+          'keys: Tab in number entry keeps the focus on the screen',
+          'keys: Tab in number entry moved the focus');
+  } finally {
+    await browser.close();
+  }
+}
+
+// What a screen reader finds: the prompt, the result and the statistics as text, a polite live
+// region announcing them, the graph in one sentence.
+async function screenReader(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await ready(page);
+  await seedLog(page, '28.1,"12-01-2026"\r\n35.71,"12-08-2026"\r\n');
+  await page.reload();
+  await ready(page);
+  await page.focus('#screen');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('g');
+  await expectScreen(page, 'Miles done ?', 'reader');
+  const entryTree = await page.locator('body').ariaSnapshot();
+  check(entryTree.includes('Miles done ?'), 'reader: the accessibility tree holds the prompt',
+        'reader: no prompt in the accessibility tree:\n' + entryTree);
+  check(await page.evaluate(() => document.getElementById('announce').textContent
+      .includes('Miles done ?')), 'reader: the prompt is announced', 'reader: prompt not announced');
+  await page.keyboard.type('abc');
+  await page.keyboard.press('Enter');
+  await expectScreen(page, 'Redo from start', 'reader');
+  check(await page.evaluate(() => /Redo from start/.test(document.getElementById('announce')
+      .textContent)), 'reader: "Redo from start" is announced', 'reader: the refusal is silent');
+  await page.keyboard.type('300');
+  await page.keyboard.press('Enter');
+  await page.keyboard.type('10');
+  await page.keyboard.press('Enter');
+  await expectScreen(page, 'Number of records 3', 'reader');
+  const tree = await page.locator('body').ariaSnapshot();
+  for (const text of ['=30.00', 'Average =31.27', 'Max =35.71', 'Min =28.10',
+                      'Trend of 3 records, from 28.10 to 35.71 miles per gallon.']) {
+    check(tree.includes(text), `reader: the accessibility tree holds "${text}"`,
+          `reader: no "${text}" in the accessibility tree:\n${tree}`);
+  }
+  const live = await page.evaluate(() => {
+    const region = document.getElementById('announce');
+    return { polite: region.getAttribute('aria-live'), text: region.textContent };
+  });
+  check(live.polite === 'polite' && live.text.includes('Average =31.27') &&
+        live.text.includes('Trend of 3 records'),
+        'reader: the live region (polite) announces the statistics and the graph',
+        `reader: the live region: ${JSON.stringify(live)}`);
+  fs.writeFileSync(path.join(shots, 'reader-tree.txt'), tree);
+  await context.close();
+}
+
+// Offline: a page once visited runs with the server gone.
+async function offline(browser) {
+  const server = await servePage(web);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  await ready(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                             { timeout: 10000 }).catch(() => page.reload());
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const data = await (await fetch(link.href)).json();
+    return { name: data.name, icons: data.icons.map((icon) => icon.sizes), display: data.display };
+  });
+  check(manifest.name === 'Tankora 4.4' && manifest.icons.includes('512x512') &&
+        manifest.display === 'standalone', `offline: the manifest ${JSON.stringify(manifest)}`,
+        `offline: the manifest ${JSON.stringify(manifest)}`);
+  const closed = new Promise((resolve) => server.close(resolve));
+  server.closeAllConnections();
+  await closed;
+  const gone = await fetch(url).then(() => false, () => true);
+  check(gone, 'offline: the server is gone', 'offline: the server still answers');
+  await page.reload();
+  await ready(page);
+  await expectScreen(page, 'Tankora 4.4', 'offline, reloaded without a server');
+  await page.focus('#screen');
+  await typeTrip(page, '300', '10');
+  await expectScreen(page, 'Number of records 1', 'offline: a whole trip');
+  await shot(page, 'offline-results');
+  await context.close();
+}
+
+// A slow load shows its progress, a failed one what failed; a file:// page the sentence.
+async function loads(browser, url) {
+  // Without the service worker, whose own fetches the routes below would not see.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 },
+                                             serviceWorkers: 'block' });
+  const page = await context.newPage();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route('**/tankora.wasm', async (route) => {
+    const body = fs.readFileSync(path.join(web, 'tankora.wasm'));
+    await held;
+    await route.fulfill({ status: 200, body, contentType: 'application/wasm',
+                          headers: { 'Content-Length': String(body.length) } });
+  });
+  await page.goto(url);
+  const waiting = await page.evaluate(() => document.getElementById('loading-text').textContent);
+  check(waiting.startsWith('Loading the program'), `loading: "${waiting}" while it loads`,
+        `loading: "${waiting}" while it loads`);
+  await shot(page, 'loading-slow');
+  release();
+  await ready(page);
+  check(await page.evaluate(() => document.getElementById('loading').hidden),
+        'loading: the sign goes once the program runs', 'loading: the sign stays up');
+
+  await page.unroute('**/tankora.wasm');
+  await page.route('**/tankora.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'),
+                             null, { timeout: 10000 }).catch(() => {});
+  const failed = await page.evaluate(() => document.getElementById('loading-text').textContent);
+  check(failed.startsWith('The program could not be loaded: tankora.wasm could not be fetched: ' +
+                          'the server answered 404'),
+        `loading: a failed load says "${failed}"`, `loading: a failed load says "${failed}"`);
+  await shot(page, 'loading-failed');
+  await context.close();
+
+  const fromFile = await browser.newPage();
+  await fromFile.goto('file://' + path.join(web, 'index.html'));
+  await fromFile.waitForFunction(() => document.getElementById('loading-text').textContent
+      .startsWith('Serve'), null, { timeout: 10000 }).catch(() => {});
+  const sentence = await fromFile.evaluate(() =>
+    document.getElementById('loading-text').textContent);
+  check(sentence === 'Serve this folder over HTTP, e.g. make serve-web: browsers do not run it ' +
+        'from a file', `file://: "${sentence}"`, `file://: "${sentence}"`);
+  await fromFile.screenshot({ path: path.join(shots, 'from-file.png') });
+  await fromFile.close();
+}
+
+// Desktop pictures of the new states, for looking at.
+async function desktop(browser, url) {
+  for (const [width, height] of [[1280, 720], [1920, 1080]]) {
+    const context = await browser.newContext({ viewport: { width, height } });
+    const page = await context.newPage();
+    await page.goto(url);
+    await ready(page);
+    await shot(page, `desktop-${width}-title`);
+    await typeTrip(page, '300', '10');
+    await expectScreen(page, 'Number of records', `desktop ${width}`);
+    await shot(page, `desktop-${width}-results`);
+    await page.keyboard.press('q');
+    await page.keyboard.press('Space');
+    await expectEnded(page, `desktop ${width}`);
+    await shot(page, `desktop-${width}-ended`);
+    await context.close();
+  }
+}
+
+const server = await servePage(web);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch(chromiumOptions());
+try {
+  const only = process.env.TANKORA_APP_PARTS ? process.env.TANKORA_APP_PARTS.split(',') : null;
+  const parts = { phone: () => phone(browser, url), tabs: () => twoTabs(browser, url),
+                  replace: () => replacing(browser, url), keys: () => browserKeys(url),
+                  reader: () => screenReader(browser, url), offline: () => offline(browser),
+                  loads: () => loads(browser, url), desktop: () => desktop(browser, url) };
+  for (const [name, part] of Object.entries(parts)) {
+    if (only && !only.includes(name)) continue;
+    try {
+      await part();
+    } catch (error) {
+      fail(`${name}: ${error.stack || error}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures > 0) {
+  console.error(`${failures} failure(s)`);
+  process.exit(1);
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The page as an app in the system's Firefox ESR (tests/e2e/browser/firefox.mjs, puppeteer-core
+# over WebDriver BiDi; no browser download): a whole run, two tabs appending at once, Replace
+# and Undo, the keys it leaves to the browser, the text for screen readers, offline use and the
+# page opened from a file; F5 and Ctrl-R are typed for real (xdotool) into a Firefox window on an
+# Xvfb display. Screenshots are kept in BUILD_DIR/e2e-firefox-shots for looking at.
+# Arguments: the program, the build directory. The page is taken from TANKORA_WEB_DIR, by default
+# build-web/ in the source tree (`make web`). Exit status 77 when a tool is missing (a failure
+# under CI=true).
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/tool_lib.sh"
+build=${2:?usage: page_firefox_test.sh PROGRAM BUILD_DIR}
+web=${TANKORA_WEB_DIR:-$here/../../build-web}
+driver=$here/browser
+
+command -v node >/dev/null 2>&1 || unavailable "node is not installed"
+firefox=${TANKORA_FIREFOX:-$(command -v firefox-esr || command -v firefox)}
+[ -n "$firefox" ] && [ -x "$firefox" ] || unavailable "firefox-esr is not installed"
+[ -f "$driver/node_modules/puppeteer-core/package.json" ] ||
+  unavailable "puppeteer-core is not installed (scripts/install-deps.sh installs it)"
+for file in index.html page.js tankora.js tankora.wasm; do
+  [ -f "$web/$file" ] || unavailable "the page is not built ($web/$file; make web)"
+done
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
+done
+web=$(cd "$web" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A display for the window the real key presses go to.
+Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || unavailable "Xvfb did not start"
+shots=$build/e2e-firefox-shots
+rm -rf "$shots"
+DISPLAY=":$(cat "$work/display")" TANKORA_FIREFOX=$firefox node "$driver/firefox.mjs" "$web" "$work" "$shots" ||
+  fail "the page as an app in Firefox ESR"
+end_checks "ok: the page runs as an app in Firefox ESR" "screenshots in $shots"
