@@ -22,19 +22,14 @@ build=${2:?usage: browser_test.sh PROGRAM BUILD_DIR}
 case "$program" in /*) ;; *) program="$PWD/$program" ;; esac
 case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
 render=$build/tankora_render
-web=${TANKORA_WEB_DIR:-$here/../../build-web}
-driver=$here/browser
+source "$here/page_lib.sh"
 
-for tool in node python3 tmux Xvfb xdotool; do
+for tool in python3 tmux Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
+page_require playwright-core
 chromium=${TANKORA_CHROMIUM:-$(command -v chromium)}
 [ -x "$chromium" ] || unavailable "chromium is not installed"
-[ -f "$driver/node_modules/playwright-core/package.json" ] ||
-  unavailable "playwright-core is not installed (scripts/install-deps.sh installs it)"
-for file in index.html page.js tankora.js tankora.wasm; do
-  [ -f "$web/$file" ] || unavailable "the page is not built ($web/$file; make web)"
-done
 [ -x "$render" ] || unavailable "$render is not built"
 
 work=$(mktemp -d)

@@ -13,9 +13,7 @@ tmux_type_trip g 300 10
 tmux_wait_text 8 1 "Path/File access error in module TANKORA  at address 1000:0050"
 tmux_expect_text 10 1 "Hit any key to return to system"
 tmux_keys x
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
+tmux_expect_end 1
 tmux_cleanup
 
 # A program started with its standard input redirected, through a small wrapper script.
@@ -45,11 +43,7 @@ tmux_wait_text 5 32 "Tankora 4.4"
 tmux_keys Space
 tmux_wait_text 8 29 "Choose fuel units"
 tmux_keys g
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
-tmux_screen | grep -q "Input past end of file in module TANKORA  at address 1000:0041" ||
-  fail "the report did not stay visible after the end"
+tmux_expect_end 1 "Input past end of file in module TANKORA  at address 1000:0041"
 tmux_cleanup
 
 # No log, and no file may grow (a full disk): the first record cannot be written, and the file
@@ -59,10 +53,6 @@ tmux_type_trip g 300 10
 tmux_wait_text 8 1 "Disk full in module TANKORA  at address 1000:0050"
 tmux_expect_text 10 1 "Hit any key to return to system"
 tmux_keys x
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
-tmux_screen | grep -q "tankora: $TMUX_WORKDIR/mileage.dat: File too large" ||
-  fail "no line in the system's words after the end"
+tmux_expect_end 1 "tankora: $TMUX_WORKDIR/mileage.dat: File too large"
 [[ ! -e "$TMUX_WORKDIR/mileage.dat" ]] || fail "the failed first append left mileage.dat behind"
 echo "ok"

@@ -28,9 +28,7 @@ run_into_error() {
   wait_screen_has "$report in module TANKORA  at address 1000:0050"
   wait_screen_has "Hit any key to return to system"
   tmux_keys Space
-  tmux_wait_exit
-  [[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-  tmux_expect_terminal_restored
+  tmux_expect_end 1
   expect_stderr_line "$report in module TANKORA  at address 1000:0050"
 }
 
@@ -65,9 +63,7 @@ wait_screen_has "Permission denied in module TANKORA  at address 1000:0050" 10
 (($(date +%s) - started <= 10)) || fail "the lock conflict took more than 10 s"
 wait_screen_has "Hit any key to return to system"
 tmux_keys Space
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
+tmux_expect_end 1
 cmp -s "$TMUX_WORKDIR/mileage.dat" "$HOSTILE_DIR/expected.dat" || fail "the locked log changed"
 expect_stderr_line "tankora: $TMUX_WORKDIR/mileage.dat: still locked by another program\
  (Resource temporarily unavailable)"

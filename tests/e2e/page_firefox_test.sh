@@ -11,21 +11,13 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tool_lib.sh"
 build=${2:?usage: page_firefox_test.sh PROGRAM BUILD_DIR}
-web=${TANKORA_WEB_DIR:-$here/../../build-web}
-driver=$here/browser
-
-command -v node >/dev/null 2>&1 || unavailable "node is not installed"
+source "$here/page_lib.sh"
+page_require puppeteer-core
 firefox=${TANKORA_FIREFOX:-$(command -v firefox-esr || command -v firefox)}
 [ -n "$firefox" ] && [ -x "$firefox" ] || unavailable "firefox-esr is not installed"
-[ -f "$driver/node_modules/puppeteer-core/package.json" ] ||
-  unavailable "puppeteer-core is not installed (scripts/install-deps.sh installs it)"
-for file in index.html page.js tankora.js tankora.wasm; do
-  [ -f "$web/$file" ] || unavailable "the page is not built ($web/$file; make web)"
-done
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
-web=$(cd "$web" && pwd)
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {

@@ -8,17 +8,9 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tool_lib.sh"
-web=${TANKORA_WEB_DIR:-$here/../../build-web}
-driver=$here/browser
-
-command -v node >/dev/null 2>&1 || unavailable "node is not installed"
+source "$here/page_lib.sh"
+page_require playwright-core
 chromium=${TANKORA_CHROMIUM:-$(command -v chromium)}
 [ -x "$chromium" ] || unavailable "chromium is not installed"
-[ -f "$driver/node_modules/playwright-core/package.json" ] ||
-  unavailable "playwright-core is not installed (scripts/install-deps.sh installs it)"
-for file in index.html page.js tankora.js tankora.wasm; do
-  [ -f "$web/$file" ] || unavailable "the page is not built ($web/$file; make web)"
-done
-web=$(cd "$web" && pwd)
 TANKORA_CHROMIUM=$chromium node "$driver/scale.mjs" "$web" || exit 1
 echo "ok: the page chooses its factors by the shared rule"

@@ -31,11 +31,7 @@ tmux_wait_text 5 32 "Tankora 4.4"
 tmux_keys Enter
 tmux_wait_text 8 29 "Choose fuel units"
 tmux_keys g
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
-tmux_screen | grep -q "Input past end of file in module TANKORA  at address 1000:0041" ||
-  fail "no \"Input past end of file\" report after the end"
+tmux_expect_end 1 "Input past end of file in module TANKORA  at address 1000:0041"
 cmp -s "$inputs" "$TMUX_WORKDIR/mileage.dat" || fail "the log changed: $(od -c "$TMUX_WORKDIR/mileage.dat" | head -3)"
 tmux_cleanup
 
@@ -44,9 +40,5 @@ tmux_cleanup
 TMUX_STDOUT=/dev/null tmux_start "$program"
 mkdir "$TMUX_WORKDIR/mileage.dat"
 tmux_type_trip g 300 10
-tmux_wait_exit
-[[ "$TMUX_EXIT_STATUS" == 1 ]] || fail "exit status $TMUX_EXIT_STATUS, not 1"
-tmux_expect_terminal_restored
-tmux_screen | grep -q "Path/File access error in module TANKORA  at address 1000:0050" ||
-  fail "no \"Path/File access error\" report after the end"
+tmux_expect_end 1 "Path/File access error in module TANKORA  at address 1000:0050"
 echo "ok"

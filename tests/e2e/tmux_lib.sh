@@ -22,6 +22,8 @@
 #   tmux_wait_exit [SECONDS]      wait (10 s) for the program to end; sets TMUX_EXIT_STATUS
 #   tmux_expect_terminal_restored fail unless the terminal settings after the run equal those
 #                                 before it, the main screen is shown again and the cursor is on
+#   tmux_expect_end STATUS [TEXT] wait for the end, then fail unless it came with STATUS, the
+#                                 terminal was restored and (when given) TEXT is on the screen
 #   tmux_pane_flag NAME           a tmux pane format flag (alternate_on, cursor_flag, ...)
 #   tmux_type_trip UNIT MILES FUEL
 #                                 from the title to the typed trip: a key, the unit key (g or l),
@@ -189,6 +191,14 @@ tmux_expect_terminal_restored() {
   [[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "the cursor is still hidden"
   # The shell's first line on the main screen is back.
   tmux_wait_text 1 1 "tankora-e2e shell" 2
+}
+
+tmux_expect_end() {
+  local status=$1 text=${2:-}
+  tmux_wait_exit
+  [[ "$TMUX_EXIT_STATUS" == "$status" ]] || fail "exit status $TMUX_EXIT_STATUS, not $status"
+  tmux_expect_terminal_restored
+  [[ -z $text ]] || tmux_screen | grep -qF -- "$text" || fail "no \"$text\" on the screen after the end"
 }
 
 tmux_type_trip() {

@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { chromium } from 'playwright-core';
 import { chromiumOptions, servePage } from './chromium.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
+import { pageChecks, show } from './page_checks.mjs';
 import { typeTrip } from './trip.mjs';
 
 const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -24,73 +25,9 @@ if (!web || !work || !shots) {
 }
 fs.mkdirSync(shots, { recursive: true });
 
-let failures = 0;
-function fail(message) {
-  console.error('FAIL: ' + message);
-  ++failures;
-}
-function ok(message) {
-  console.log('ok: ' + message);
-}
-function check(condition, good, bad) {
-  if (condition) ok(good); else fail(bad);
-}
-
-// ---- Helpers on a page --------------------------------------------------------------------
-
-async function shot(page, name) {
-  await page.screenshot({ path: path.join(shots, name + '.png') });
-}
-
-async function screenLines(page) {
-  return page.evaluate(() => [...document.querySelectorAll('#screen-text p')]
-      .map((line) => line.textContent));
-}
-
-// Waits until the screen's text holds a line that contains `text`.
-async function expectScreen(page, text, what, seconds = 10) {
-  try {
-    await page.waitForFunction((t) => [...document.querySelectorAll('#screen-text p')]
-        .some((line) => line.textContent.includes(t)), text, { timeout: seconds * 1000 });
-    ok(`${what}: the screen shows "${text}"`);
-    return true;
-  } catch {
-    fail(`${what}: the screen does not show "${text}"; it shows ${
-      JSON.stringify(await screenLines(page))}`);
-    return false;
-  }
-}
-
-async function expectNotice(page, text, what) {
-  try {
-    await page.waitForFunction((t) => document.getElementById('notice').textContent === t, text,
-                               { timeout: 10000 });
-    ok(`${what}: the notice says "${text}"`);
-  } catch {
-    fail(`${what}: the notice says "${
-      await page.evaluate(() => document.getElementById('notice').textContent)}", not "${text}"`);
-  }
-}
-
-async function expectEnded(page, what) {
-  try {
-    await page.waitForFunction(() => !document.getElementById('ended').hidden &&
-                               document.getElementById('ended').dataset.status === '0',
-                               null, { timeout: 10000 });
-    ok(`${what}: the run ended normally`);
-  } catch {
-    fail(`${what}: the run did not end with status 0`);
-  }
-}
-
-async function ready(page) {
-  await page.waitForFunction(() => window.tankoraModule &&
-                             document.querySelector('#screen-text p'), null, { timeout: 15000 });
-}
-
-function show(text) {
-  return JSON.stringify(text);
-}
+const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded, ready,
+        runParts } = pageChecks({
+  shots, waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }) });
 
 // ---- The parts ----------------------------------------------------------------------------
 
@@ -587,25 +524,12 @@ async function desktop(browser, url) {
 const server = await servePage(web);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await chromium.launch(chromiumOptions());
-try {
-  const only = process.env.TANKORA_APP_PARTS ? process.env.TANKORA_APP_PARTS.split(',') : null;
-  const parts = { phone: () => phone(browser, url), tabs: () => twoTabs(browser, url),
-                  replace: () => replacing(browser, url), keys: () => browserKeys(url),
-                  reader: () => screenReader(browser, url), offline: () => offline(browser),
-                  loads: () => loads(browser, url), desktop: () => desktop(browser, url) };
-  for (const [name, part] of Object.entries(parts)) {
-    if (only && !only.includes(name)) continue;
-    try {
-      await part();
-    } catch (error) {
-      fail(`${name}: ${error.stack || error}`);
-    }
-  }
-} finally {
+await runParts({
+  phone: () => phone(browser, url), tabs: () => twoTabs(browser, url),
+  replace: () => replacing(browser, url), keys: () => browserKeys(url),
+  reader: () => screenReader(browser, url), offline: () => offline(browser),
+  loads: () => loads(browser, url), desktop: () => desktop(browser, url),
+}, async () => {
   await browser.close();
   server.close();
-}
-if (failures > 0) {
-  console.error(`${failures} failure(s)`);
-  process.exit(1);
-}
+});

@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
 import { servePage } from './chromium.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
+import { pageChecks, show } from './page_checks.mjs';
 import { typeTrip } from './trip.mjs';
 
 const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
@@ -36,64 +37,10 @@ function firefoxPath() {
   return '/usr/bin/firefox-esr';
 }
 
-let failures = 0;
-function fail(message) {
-  console.error('FAIL: firefox: ' + message);
-  ++failures;
-}
-function ok(message) {
-  console.log('ok: firefox: ' + message);
-}
-function check(condition, good, bad) {
-  if (condition) ok(good); else fail(bad);
-}
-const show = (text) => JSON.stringify(text);
-
-async function shot(page, name) {
-  await page.screenshot({ path: path.join(shots, 'firefox-' + name + '.png') });
-}
-
-async function screenLines(page) {
-  return page.evaluate(() => [...document.querySelectorAll('#screen-text p')]
-      .map((line) => line.textContent));
-}
-
-async function expectScreen(page, text, what) {
-  try {
-    await page.waitForFunction((t) => [...document.querySelectorAll('#screen-text p')]
-        .some((line) => line.textContent.includes(t)), { timeout: 10000 }, text);
-    ok(`${what}: the screen shows "${text}"`);
-  } catch {
-    fail(`${what}: the screen does not show "${text}"; it shows ${show(await screenLines(page))}`);
-  }
-}
-
-async function expectNotice(page, text, what) {
-  try {
-    await page.waitForFunction((t) => document.getElementById('notice').textContent === t,
-                               { timeout: 10000 }, text);
-    ok(`${what}: the notice says "${text}"`);
-  } catch {
-    fail(`${what}: the notice says "${
-      await page.evaluate(() => document.getElementById('notice').textContent)}", not "${text}"`);
-  }
-}
-
-async function expectEnded(page, what) {
-  try {
-    await page.waitForFunction(() => !document.getElementById('ended').hidden &&
-                               document.getElementById('ended').dataset.status === '0',
-                               { timeout: 10000 });
-    ok(`${what}: the run ended normally`);
-  } catch {
-    fail(`${what}: the run did not end with status 0`);
-  }
-}
-
-async function ready(page) {
-  await page.waitForFunction(() => window.tankoraModule &&
-                             document.querySelector('#screen-text p'), { timeout: 20000 });
-}
+const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded, ready,
+        runParts } = pageChecks({
+  shots, prefix: 'firefox: ', readySeconds: 20,
+  waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, { timeout }, arg) });
 
 async function open(browser, url) {
   const page = await browser.newPage();
@@ -379,25 +326,12 @@ const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await puppeteer.launch({ browser: 'firefox', executablePath: firefoxPath(),
                                          headless: true,
                                          extraPrefsFirefox: { 'dom.serviceWorkers.enabled': true } });
-try {
-  const only = process.env.TANKORA_APP_PARTS ? process.env.TANKORA_APP_PARTS.split(',') : null;
-  const parts = { road: () => road(browser, url), keys: () => keys(browser, url),
-                  'real keys': () => keysForReal(url),
-                  tabs: () => twoTabs(browser, url), replace: () => replacing(browser, url),
-                  reader: () => screenReader(browser, url), offline: () => offline(browser) };
-  for (const [name, part] of Object.entries(parts)) {
-    if (only && !only.includes(name)) continue;
-    try {
-      await part();
-    } catch (error) {
-      fail(`${name}: ${error.stack || error}`);
-    }
-  }
-} finally {
+await runParts({
+  road: () => road(browser, url), keys: () => keys(browser, url),
+  'real keys': () => keysForReal(url),
+  tabs: () => twoTabs(browser, url), replace: () => replacing(browser, url),
+  reader: () => screenReader(browser, url), offline: () => offline(browser),
+}, async () => {
   await browser.close();
   server.close();
-}
-if (failures > 0) {
-  console.error(`${failures} failure(s)`);
-  process.exit(1);
-}
+});
