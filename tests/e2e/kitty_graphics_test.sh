@@ -18,7 +18,8 @@ keep="$build/e2e-kitty-graphics"
 
 source "$(dirname "$0")/terminal_picture_lib.sh"
 command -v kitty >/dev/null 2>&1 || unavailable "kitty is not installed"
-fc-list 2>/dev/null | grep -q 'DejaVu Sans Mono' || unavailable "DejaVu Sans Mono is not installed"
+# Asked by name, not through a pipe into grep -q, whose early end fails the pipe under pipefail.
+[ -n "$(fc-list 'DejaVu Sans Mono' family 2>/dev/null)" ] || unavailable "DejaVu Sans Mono is not installed"
 
 # A configuration of its own, so that nobody's settings change the geometry: no padding, the
 # cells from the window's top left, no decorations, nothing that flashes or blinks.

@@ -2,10 +2,13 @@
 """Runs the program on a pseudo-terminal that answers its start-up queries as a sixel or a
 kitty terminal would, types keys at it, and rebuilds from the bytes it writes what such a
 terminal would show: sixel images decoded by sixel2png (libsixel) and pasted at the cursor's
-cell, kitty images decoded here (base64, zlib) and their frame edits applied. After each stage
-of keys the rebuilt screen, reduced by the factors, must come to equal the stage's picture.
+cell, kitty images decoded here (base64, then zlib for raw pixels or pngtopnm for PNG files)
+and their frame edits applied. After each stage of keys the rebuilt screen, reduced by the
+factors, must come to equal the stage's picture. A kitty terminal answers the frame edit the
+start-up tries; kitty-no-frames is one that takes images but edits no frames (it ignores
+them, as konsole does), so only whole images show there.
 
-  picture_stream.py sixel|kitty GEOMETRY KEEP_DIR PROGRAM [ARG...] -- STAGE...
+  picture_stream.py sixel|kitty|kitty-no-frames GEOMETRY KEEP_DIR PROGRAM [ARG...] -- STAGE...
       GEOMETRY  COLUMNSxROWS,CELL_WIDTHxCELL_HEIGHT,FXxFY[,LIMIT_WIDTHxLIMIT_HEIGHT]: the
                 terminal's size, the factors the program must choose there and, for sixel, the
                 largest image the terminal says it draws
@@ -41,7 +44,7 @@ class Screen:
         self.width, self.height, self.cell = width, height, cell
         self.clear()
         self.row = self.column = 0
-        self.images = {}  # kitty: id -> [width, height, rgb bytearray, left, top]
+        self.images = {}  # kitty: id -> [width, height, rgb bytearray, left, top or None]
 
     def clear(self):
         self.pixels = bytearray(3 * self.width * self.height)
@@ -60,7 +63,8 @@ class Screen:
         out = bytearray(self.pixels)
         saved, self.pixels = self.pixels, out
         for width, height, rgb, left, top in self.images.values():
-            self.paste(left, top, width, height, rgb)
+            if top is not None:  # stored but not placed
+                self.paste(left, top, width, height, rgb)
         self.pixels = saved
         return bytes(out)
 
@@ -80,6 +84,24 @@ def decode_sixel(image, work):
     subprocess.run(["sixel2png", "-i", source, "-o", png], check=True)
     ppm = subprocess.run(["pngtopnm", png], check=True, capture_output=True).stdout
     return read_ppm(ppm)
+
+
+def decode_png(data, work):
+    """The pixels of a PNG file, as netpbm decodes it (a PBM for a one-bit PNG: 1 is black)."""
+    pnm = subprocess.run(["pngtopnm"], input=data, check=True, capture_output=True).stdout
+    if not pnm.startswith(b"P4"):
+        return read_ppm(pnm)
+    magic, width, height, bits = pnm.split(maxsplit=3)
+    width, height = int(width), int(height)
+    row_bytes = (width + 7) // 8
+    rows = (b"".join(ONE_BIT_RGB[b] for b in bits[y * row_bytes:(y + 1) * row_bytes])[:3 * width]
+            for y in range(height))
+    return width, height, b"".join(rows)
+
+
+# Each byte of a PBM row as the RGB of its eight pixels, the first in the top bit.
+ONE_BIT_RGB = [b"".join(b"\x00\x00\x00" if byte & (0x80 >> i) else b"\xff\xff\xff"
+                        for i in range(8)) for byte in range(256)]
 
 
 def keys_of(text):
@@ -153,8 +175,6 @@ class Stream:
         keys, payload = self.loading
         self.loading = None
         data = base64.b64decode(payload)
-        if keys.get("o") == "z":
-            data = zlib.decompress(data)
         action = keys.get("a", "t")
         image_id = int(keys.get("i", "0"))
         if action == "q":
@@ -162,17 +182,29 @@ class Stream:
         if action == "d":
             self.screen.images.pop(image_id, None)
             return
-        width, height = int(keys["s"]), int(keys["v"])
-        if keys.get("f") != "24" or len(data) != 3 * width * height:
+        if keys.get("f") == "100":
+            width, height, data = decode_png(data, self.work)
+        elif keys.get("f") == "24":
+            if keys.get("o") == "z":
+                data = zlib.decompress(data)
+            width, height = int(keys["s"]), int(keys["v"])
+        else:
+            raise ValueError(f"kitty image format {keys.get('f')} is unknown to this check")
+        if len(data) != 3 * width * height:
             raise ValueError(f"kitty image data of {len(data)} bytes for {width} x {height}")
-        if action == "T":
-            cw, ch = self.screen.cell
-            left = self.screen.column * cw + int(keys.get("X", "0"))
-            top = self.screen.row * ch + int(keys.get("Y", "0"))
+        if action in ("t", "T"):
+            left = top = None
+            if action == "T":
+                cw, ch = self.screen.cell
+                left = self.screen.column * cw + int(keys.get("X", "0"))
+                top = self.screen.row * ch + int(keys.get("Y", "0"))
             self.screen.images[image_id] = [width, height, bytearray(data), left, top]
         elif action == "f":
-            # A frame edit: the rectangle replaces the image's pixels there.
-            if keys.get("r") != "1" or keys.get("X") != "1":
+            if self.protocol == "kitty-no-frames":
+                return
+            # A frame edit: the rectangle replaces the image's pixels there (X=1, or blended by
+            # default, which for opaque pixels such as the start-up probe's is the same).
+            if keys.get("r") != "1" or keys.get("X", "1") != "1":
                 raise ValueError(f"a frame edit this check does not know: {keys}")
             image = self.screen.images[image_id]
             x0, y0 = int(keys.get("x", "0")), int(keys.get("y", "0"))
@@ -214,7 +246,8 @@ def main(argv):
             answers += f"\x1b[?2;0;{limit[0]};{limit[1]}S".encode()
         answers += b"\x1b[1;4R\x1b[?63;1;4;22c"
     else:
-        answers = b"\x1b_Gi=31;OK\x1b\\" + answers + b"\x1b[1;4R\x1b[?62;22c"
+        frames = b"" if protocol == "kitty-no-frames" else b"\x1b_Gi=32,r=1;OK\x1b\\"
+        answers = b"\x1b_Gi=31;OK\x1b\\" + frames + answers + b"\x1b[1;4R\x1b[?62;22c"
 
     master, slave = os.openpty()
     # The size is set before the program starts, so that its first look finds it.

@@ -4,7 +4,8 @@
 # its sixel images, decoded by libsixel's sixel2png, and its kitty images, decoded by the check
 # itself, pasted where the program put them and reduced by the factors, must equal at every step
 # the picture tankora_render draws for the same keys. The geometries differ from the real
-# terminals' tests: sixel at 2 x 5 and at the shipped xterm's 1 x 2, kitty at 1 x 2.
+# terminals' tests: sixel at 2 x 5, at the shipped xterm's 1 x 2 and with no limit told, kitty
+# at 1 x 2 with and without frame edits and at 4 x 10.
 #
 # Arguments: the program, the build directory (which holds tankora_render).
 set -uo pipefail
@@ -86,7 +87,13 @@ check() {
 check sixel 80x25,18x48,2x5,2048x2048
 # xterm's shipped limit of 1000 x 1000 pixels: 1 x 2.
 check sixel 80x25,10x20,1x2,1000x1000
-# Cells of 9 x 18 pixels hold 1 x 2, centred to the pixel within a cell.
+# Cells of 9 x 18 pixels hold 1 x 2, centred to the pixel within a cell; changes as frame edits,
+# and as whole images where the terminal edits no frames.
 check kitty 80x25,9x18,1x2
+check kitty-no-frames 80x25,9x18,1x2
+# A 4K screen of 16 x 32 cells: 4 x 10, beyond the window's 2 x 5.
+check kitty 240x67,16x32,4x10
+# No limit told: kept within 1000 x 1000, so 1 x 2 in a room that holds 2 x 5.
+check sixel 100x40,14x30,1x2
 
 end_checks "all stream checks passed" "screens kept in $keep"

@@ -31,9 +31,11 @@ for option in "" --display=picture; do
   tmux_type_trip g 300 10
   tmux_wait_text 23 59 "(Q) to Quit."
   tmux_quit_run
-  # No image at any point: no sixel data, no kitty image but the query.
+  # No image at any point: no sixel data, no kitty command but the queries (the graphics query
+  # and the frame-edit probe, whose 1 x 1 image 32 is stored, edited and deleted unseen).
   grep -qaF $'\eP' "$written" && fail "${option:-auto}: a sixel image was written"
-  if grep -aoE $'\e_G[^;\e]*' "$written" | grep -qv 'i=31,s=1,v=1,a=q'; then
+  if grep -aoE $'\e_G[^;\e]*' "$written" |
+       grep -qvE '^.{3}(i=31,s=1,v=1,a=q|a=t,q=1,i=32,s=1,v=1|a=f,r=1,i=32,x=0,y=0,s=1,v=1|a=d,d=I,q=2,i=32)(,|$)'; then
     fail "${option:-auto}: a kitty image was written"
   fi
   echo "ok: ${option:-auto} drew in cells"

@@ -2,7 +2,7 @@
 # Source this file after setting `tankora` and `build` (absolute paths) and `keep` (where the
 # pictures of a failed check are kept), then:
 #
-#   xvfb_start                     an X server of its own; sets DISPLAY
+#   xvfb_start [WIDTHxHEIGHT]      an X server of its own (xvfb_lib.sh); sets DISPLAY
 #   terminal_start NAME COMMAND... start a terminal emulator (COMMAND, which must name its window
 #                                  NAME and run "$RUN_PROGRAM" NOTES and the program with its
 #                                  arguments; the word NOTES is replaced by the run's notes) in
@@ -12,10 +12,15 @@
 #                                  $term_width, $term_height: the text area in pixels)
 #   expect_place PROTOCOL FX FY    the picture's top left pixel in the window, by the program's
 #                                  rule for PROTOCOL (sixel or kitty); sets $place_left, $place_top
+#                                  and the size of the whole cells, $cells_width, $cells_height
 #   expect_picture NAME TOKEN...   the window must come to show at $place_left, $place_top,
 #                                  enlarged $place_fx x $place_fy, what tankora_render draws after
 #                                  the tokens
-#   press KEY... / type_text TEXT  keys typed into the terminal's window by xdotool
+#   press KEY... / type_text TEXT  keys typed into the terminal's window by xdotool (KEY as
+#                                  xdotool names it: a, Return, space)
+#   prepare_run, find_window NAME, focus_window, take_shot FILE, press, type_text
+#                                  the X11 ways (prepare_run: nothing; it is called once the
+#                                  run's directories are made), which a script may define anew
 #   expect_exit STATUS             the program must end by itself with that status
 #   picture_road PROTOCOL FX FY NAME COMMAND...
 #                                  the road of a run in the terminal that terminal_start starts
@@ -33,6 +38,7 @@ render=$build/tankora_render
 
 source "$here/tool_lib.sh"
 source "$here/screenshot_lib.sh"
+source "$here/xvfb_lib.sh"
 
 for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
@@ -41,7 +47,6 @@ done
 [ -x "$render" ] || unavailable "$render is not built"
 
 work=$(mktemp -d)
-xvfb_pid=""
 terminal_pid=""
 run_dir=""
 run_count=0
@@ -54,19 +59,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset WAYLAND_DISPLAY
-}
 
 # The log of the long run: LOG_LINES records, oldest first, in the program's own line format.
 write_log() {
@@ -85,6 +77,7 @@ terminal_start() {
   notes="$work/notes-$run_count"
   mkdir -p "$run_dir" "$notes"
   [ -n "${LOG_LINES:-}" ] && write_log >"$run_dir/mileage.dat"
+  prepare_run
   local command=() word started
   for word in "$@"; do
     [ "$word" = NOTES ] && word=$notes
@@ -96,7 +89,7 @@ terminal_start() {
   window=""
   # Up to 20 s: a terminal drawing with software OpenGL on a loaded machine is slow to start.
   for _ in $(seq 200); do
-    window=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+    window=$(find_window "$name")
     [ -n "$window" ] && [ -s "$notes/size" ] && break
     kill -0 "$terminal_pid" 2>/dev/null || break
     sleep 0.1
@@ -109,7 +102,7 @@ terminal_start() {
   read -r term_columns term_rows term_width term_height <"$notes/size"
   echo "run $run_count: $name open after $((($(date +%s%N) - started) / 1000000)) ms," \
     "$term_columns x $term_rows cells, text area $term_width x $term_height pixels"
-  xdotool windowfocus --sync "$window"
+  focus_window
 }
 
 # Written from the rule the program follows: the picture is centred in the text area; a kitty
@@ -120,6 +113,9 @@ expect_place() {
   place_fx=$2
   place_fy=$3
   local cw=$((term_width / term_columns)) ch=$((term_height / term_rows))
+  # The whole cells: a window a few pixels larger than them shows its own background there.
+  cells_width=$((term_columns * cw))
+  cells_height=$((term_rows * ch))
   local picture_width=$((640 * place_fx)) picture_height=$((200 * place_fy))
   if [ "$protocol" = sixel ]; then
     place_left=$(((term_columns * cw - picture_width) / 2 / cw * cw))
@@ -130,35 +126,49 @@ expect_place() {
   fi
 }
 
+# How the terminal's window is found, given focus, typed at and taken a picture of: X11 by
+# default; a script for a terminal elsewhere (a Wayland compositor) defines its own after
+# sourcing this file.
+prepare_run() { :; }
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+focus_window() { xdotool windowfocus --sync "$window"; }
+take_shot() { xwd -silent -id "$window" >"$1"; }
 press() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
 
 expect_picture() {
   local name=$1
   shift
-  local want="$work/$name-want.pbm" got="$work/$name-got.pbm" shot="$work/$name.xwd"
-  local render_dir="$work/render-$name"
+  # Files named for the run too, so that a failure's pictures are not overwritten by a later run's.
+  local file="run$run_count-$name"
+  local want="$work/$file-want.pbm" got="$work/$file-got.pbm" shot="$work/$file.xwd"
+  # A directory of this run's own: the render appends to its log as the run does.
+  local render_dir="$work/render-$file"
   mkdir -p "$render_dir"
   [ -n "${LOG_LINES:-}" ] && write_log >"$render_dir/mileage.dat"
-  if ! (cd "$render_dir" && "$render" "$want" "$@") 2>"$work/$name-render.err"; then
-    fail "$name: tankora_render $* failed: $(cat "$work/$name-render.err")"
+  if ! (cd "$render_dir" && "$render" "$want" "$@") 2>"$work/$file-render.err"; then
+    fail "$name: tankora_render $* failed: $(cat "$work/$file-render.err")"
     return 1
   fi
   # The terminal draws at its own pace: look again until the picture matches or 10 s are up.
   local deadline=$((SECONDS + 10))
   while ((SECONDS < deadline)); do
-    if xwd -silent -id "$window" >"$shot" 2>/dev/null &&
+    if take_shot "$shot" 2>/dev/null &&
        python3 "$pictures" reduce "$shot" "$place_fx" "$place_fy" "$got" \
-         "$place_left" "$place_top" 2>"$work/$name-reduce.err" &&
-       python3 "$pictures" compare "$got" "$want" 2>"$work/$name-compare.err"; then
+         "$place_left" "$place_top" "$cells_width" "$cells_height" 2>"$work/$file-reduce.err" &&
+       python3 "$pictures" compare "$got" "$want" 2>"$work/$file-compare.err"; then
       echo "ok: $name"
+      # For a person to look at: TANKORA_KEEP_SHOTS=DIR keeps every matching screenshot too.
+      if [ -n "${TANKORA_KEEP_SHOTS:-}" ]; then
+        mkdir -p "$TANKORA_KEEP_SHOTS" && cp "$shot" "$TANKORA_KEEP_SHOTS/$(basename "$keep")-$file.xwd"
+      fi
       return 0
     fi
     sleep 0.1
   done
   fail "$name: the terminal does not show the expected picture" \
     "($place_fx x $place_fy at $place_left, $place_top)"
-  keep_pictures "$name" "$shot" "$want" "$got"
+  keep_pictures "$file" "$shot" "$want" "$got"
   return 1
 }
 

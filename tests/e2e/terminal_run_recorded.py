@@ -5,8 +5,10 @@ written before the program starts, and the program's exit status (128 + n when s
 it), written when it ends. The program's standard error goes to a file; its standard input and
 output stay on the terminal.
 
-  terminal_run_recorded.py NOTES_DIR PROGRAM [ARG...]
-      writes NOTES_DIR/size ("COLUMNS ROWS WIDTH HEIGHT"), NOTES_DIR/stderr, NOTES_DIR/status
+  terminal_run_recorded.py [--settle] NOTES_DIR PROGRAM [ARG...]
+      writes NOTES_DIR/size ("COLUMNS ROWS WIDTH HEIGHT"), NOTES_DIR/stderr, NOTES_DIR/status;
+      with --settle, first waits (up to 5 s) until the size has stayed the same for half a
+      second, for a window that its window manager resizes after it opens.
 """
 
 import fcntl
@@ -14,15 +16,32 @@ import os
 import struct
 import sys
 import termios
+import time
+
+
+def window_size():
+    return struct.unpack("4H", fcntl.ioctl(sys.stdout.fileno(), termios.TIOCGWINSZ, bytes(8)))
+
+
+def settled_size():
+    size, since, deadline = window_size(), time.monotonic(), time.monotonic() + 5
+    while time.monotonic() < deadline and time.monotonic() - since < 0.5:
+        time.sleep(0.05)
+        now = window_size()
+        if now != size:
+            size, since = now, time.monotonic()
+    return size
 
 
 def main(argv):
+    settle = len(argv) > 1 and argv[1] == "--settle"
+    if settle:
+        argv = argv[:1] + argv[2:]
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     notes, program = argv[1], argv[2:]
-    rows, columns, width, height = struct.unpack(
-        "4H", fcntl.ioctl(sys.stdout.fileno(), termios.TIOCGWINSZ, bytes(8)))
+    rows, columns, width, height = settled_size() if settle else window_size()
     with open(os.path.join(notes, "size.part"), "w") as f:
         f.write(f"{columns} {rows} {width} {height}\n")
     os.rename(os.path.join(notes, "size.part"), os.path.join(notes, "size"))

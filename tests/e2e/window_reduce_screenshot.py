@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
 """Reduces a screenshot of the window to the 640 x 200 picture it shows, or compares two pictures.
 
-  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP]
+  window_reduce_screenshot.py reduce SHOT.xwd SX SY OUT.pbm [LEFT TOP [WIDTH HEIGHT]]
       SHOT.xwd is the window's drawing area as xwd writes it (true colour, 24 or 32 bits a
-      pixel; the pixel values are read through the colour masks, not the colour map). The picture must be enlarged by
+      pixel; the pixel values are read through the colour masks, not the colour map) or as a
+      binary PPM (grim's, of a Wayland output), or with
+      WIDTH and HEIGHT only that much of it from its top left (a terminal's whole cells, without
+      the pixels past the last that no program can paint). The picture must be enlarged by
       exactly SX x SY and centred (or have its top left pixel at LEFT, TOP), every SX x SY block
       one flat colour, black or white, and all around it black. Writes a binary PBM (P4, 1 = a lit pixel, rows of 80 bytes). Exit status 1,
       with the first faults on standard error, when the screenshot is not such a picture.
+
+  window_reduce_screenshot.py cells SHOT WIDTH HEIGHT OUT.ppm
+      For a terminal whose window holds more than its cells (tool bars, a frame): finds the
+      WIDTH x HEIGHT rectangle of the screenshot (xwd or PPM) whose edges are all black, as the
+      program paints every cell, the lowest and leftmost such, and writes it as a binary PPM.
+      Exit status 1 when there is none.
 
   window_reduce_screenshot.py compare GOT.pbm WANT.pbm
       Exit status 0 when both pictures are equal bit for bit; otherwise 1 and a description of
@@ -78,6 +87,39 @@ def read_xwd(path):
     return width, height, bytes(rgb)
 
 
+def read_ppm(path):
+    """A binary PPM (P6, maxval 255, as grim writes it) as (width, height, packed RGB bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            while data[pos:pos + 1] not in (b"\n", b""):
+                pos += 1
+            continue
+        start = pos
+        while pos < len(data) and not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise SystemExit(f"{path}: not a P6 image of 8-bit channels")
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[pos:pos + 3 * width * height]
+    if len(pixels) < 3 * width * height:
+        raise SystemExit(f"{path}: image data cut short")
+    return width, height, pixels
+
+
+def read_shot(path):
+    """A screenshot: xwd's format, or a binary PPM."""
+    with open(path, "rb") as f:
+        magic = f.read(2)
+    return read_ppm(path) if magic == b"P6" else read_xwd(path)
+
+
 def reduce_pixels(width, height, pixels, sx, sy, at=None):
     """The 640 x 200 picture (PBM rows, 1 = lit) that packed RGB pixels show enlarged SX x SY,
     centred or with its top left at AT; or None and the first faults."""
@@ -127,13 +169,49 @@ def reduce_pixels(width, height, pixels, sx, sy, at=None):
     return bytes(bits), []
 
 
+def find_cells(shot, cell_width, cell_height, out):
+    width, height, pixels = read_shot(shot)
+    black = b"\0\0\0"
+
+    def black_row(y, x0):
+        return pixels[3 * (y * width + x0):3 * (y * width + x0 + cell_width)] == black * cell_width
+
+    def black_column(x, y0):
+        return all(pixels[3 * (y * width + x):3 * (y * width + x) + 3] == black
+                   for y in range(y0, y0 + cell_height))
+
+    for y0 in range(height - cell_height, -1, -1):
+        for x0 in range(0, width - cell_width + 1):
+            if (black_row(y0 + cell_height - 1, x0) and black_row(y0, x0) and
+                    black_column(x0, y0) and black_column(x0 + cell_width - 1, y0)):
+                _, _, area = crop(width, height, pixels[3 * y0 * width:], (width, cell_height))
+                rows = b"".join(area[3 * (y * width + x0):3 * (y * width + x0 + cell_width)]
+                                for y in range(cell_height))
+                with open(out, "wb") as f:
+                    f.write(b"P6\n%d %d\n255\n" % (cell_width, cell_height) + rows)
+                return 0
+    print(f"no {cell_width} x {cell_height} rectangle with black edges in the {width} x {height} shot",
+          file=sys.stderr)
+    return 1
+
+
 def write_pbm(path, bits):
     with open(path, "wb") as f:
         f.write(b"P4\n640 200\n" + bits)
 
 
-def reduce(shot, sx, sy, out, at=None):
-    width, height, pixels = read_xwd(shot)
+def crop(width, height, pixels, area):
+    """The top left AREA (width, height) of packed RGB pixels."""
+    w, h = area
+    if w > width or h > height:
+        raise SystemExit(f"the area {w} x {h} is larger than the {width} x {height} shot")
+    return w, h, b"".join(pixels[3 * y * width:3 * (y * width + w)] for y in range(h))
+
+
+def reduce(shot, sx, sy, out, at=None, area=None):
+    width, height, pixels = read_shot(shot)
+    if area:
+        width, height, pixels = crop(width, height, pixels, area)
     bits, faults = reduce_pixels(width, height, pixels, sx, sy, at)
     if bits is None:
         for fault in faults:
@@ -181,9 +259,12 @@ def compare_bits(got, want):
 
 
 def main(argv):
-    if len(argv) in (6, 8) and argv[1] == "reduce":
-        at = (int(argv[6]), int(argv[7])) if len(argv) == 8 else None
-        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at)
+    if len(argv) in (6, 8, 10) and argv[1] == "reduce":
+        at = (int(argv[6]), int(argv[7])) if len(argv) >= 8 else None
+        area = (int(argv[8]), int(argv[9])) if len(argv) == 10 else None
+        return reduce(argv[2], int(argv[3]), int(argv[4]), argv[5], at, area)
+    if len(argv) == 6 and argv[1] == "cells":
+        return find_cells(argv[2], int(argv[3]), int(argv[4]), argv[5])
     if len(argv) == 4 and argv[1] == "compare":
         return compare(argv[2], argv[3])
     print(__doc__, file=sys.stderr)

@@ -19,6 +19,7 @@ pictures="$here/window_reduce_screenshot.py"
 
 source "$(dirname "$0")/tool_lib.sh"
 source "$(dirname "$0")/screenshot_lib.sh"
+source "$(dirname "$0")/xvfb_lib.sh"
 
 for tool in Xvfb xdotool xwd python3 ldconfig; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
@@ -32,7 +33,6 @@ ldconfig -p | grep -q 'libSDL2-2.0.so.0' || unavailable "SDL2's runtime library 
 
 work=$(mktemp -d)
 keep="$build/e2e-window"
-xvfb_pid=""
 program_pid=""
 
 cleanup() {
@@ -43,17 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An X server of its own on a free display number, big enough for the 3 x 7 enlargement.
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
+# An X server of its own, big enough for the 3 x 7 enlargement.
+xvfb_start 2048x1536
 # The bell plays into SDL's silent driver: the sound path runs without a sound card.
 export SDL_AUDIODRIVER=dummy
 

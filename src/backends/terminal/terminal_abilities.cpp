@@ -4,8 +4,13 @@ namespace tankora {
 
 void TerminalAbilities::learn(const TerminalReplies& r, bool pictures, int columns, int rows) {
   if (!pictures) return;
-  if (r.kitty_graphics) protocol = PictureProtocol::kKitty;
-  else if (r.sixel) protocol = PictureProtocol::kSixel;
+  // Kitty graphics before sixel; a terminal that takes images but edits no frames gets each
+  // change as the whole image.
+  if (r.kitty_graphics) {
+    protocol = r.kitty_frames ? PictureProtocol::kKitty : PictureProtocol::kKittyWholeImages;
+  } else if (r.sixel) {
+    protocol = PictureProtocol::kSixel;
+  }
   sixel_limit = r.sixel_limit;
   told_pixel_sizes = r.cell.has_value() || r.text_area.has_value();
   learn_cell_size(r, columns, rows);
@@ -16,7 +21,8 @@ bool TerminalAbilities::learn_cell_size(const TerminalReplies& r, int columns, i
   if (r.cell) {
     cell_size = r.cell;
   } else if (r.text_area && columns > 0 && rows > 0) {
-    cell_size = PixelSize{r.text_area->width / columns, r.text_area->height / rows};
+    const PixelSize cell{r.text_area->width / columns, r.text_area->height / rows};
+    if (plausible_cell(cell)) cell_size = cell;
   }
   return cell_size != before;
 }
@@ -24,9 +30,16 @@ bool TerminalAbilities::learn_cell_size(const TerminalReplies& r, int columns, i
 bool TerminalAbilities::learn_late(const TerminalReplies& r, int columns, int rows) {
   const std::optional<PictureProtocol> protocol_before = protocol;
   const std::optional<PixelSize> limit_before = sixel_limit;
-  // Kitty's images are preferred, as at start-up; its answer comes before the attributes.
-  if (r.kitty_graphics) protocol = PictureProtocol::kKitty;
-  else if (r.sixel && !protocol) protocol = PictureProtocol::kSixel;
+  // Kitty's images are preferred, as at start-up; its answer comes before the attributes. The
+  // frame-edit probe's answer comes after the graphics answer, in the same read or a later one:
+  // until it does, every change goes as the whole image.
+  if (r.kitty_graphics) {
+    protocol = r.kitty_frames ? PictureProtocol::kKitty : PictureProtocol::kKittyWholeImages;
+  } else if (r.kitty_frames && protocol == PictureProtocol::kKittyWholeImages) {
+    protocol = PictureProtocol::kKitty;
+  } else if (r.sixel && !protocol) {
+    protocol = PictureProtocol::kSixel;
+  }
   if (r.sixel_limit) sixel_limit = r.sixel_limit;
   if (r.cell || r.text_area) told_pixel_sizes = true;
   const bool cell_changed = learn_cell_size(r, columns, rows);

@@ -24,12 +24,14 @@ void TerminalPresenter::fit(const TerminalRoom& room, const TerminalAbilities& a
   const bool had_picture = picture_.has_value();
   picture_.reset();
   if (!protocol_) return;
-  // The cell size the terminal told, else what the pixel size of the window size gives.
+  // What the pixel size of the window size gives, else the cell size the terminal told; sizes
+  // beyond sense (a cell over 1,000 pixels, an area larger than a screen) count as none.
   std::optional<PixelSize> cell = abilities.cell_size;
-  if (room.pixels.width > 0 && room.pixels.height > 0) {
-    cell = PixelSize{room.pixels.width / room.columns, room.pixels.height / room.rows};
+  if (plausible_area(room.pixels) && room.columns > 0 && room.rows > 0) {
+    const PixelSize from_pixels{room.pixels.width / room.columns, room.pixels.height / room.rows};
+    if (plausible_cell(from_pixels)) cell = from_pixels;
   }
-  if (!cell || cell->width <= 0 || cell->height <= 0) return;
+  if (!cell || !plausible_cell(*cell)) return;
   const PictureRoom picture_room{*cell, room.columns, room.rows, abilities.sixel_limit};
   if (std::optional<PicturePlace> place = picture_place_for(*protocol_, picture_room)) {
     picture_.emplace(*protocol_, *place, *cell);

@@ -1,9 +1,8 @@
 #include "backends/terminal/picture/kitty_encoder.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <stdexcept>
+
+#include "backends/terminal/picture/png_image.h"
 
 namespace tankora {
 namespace {
@@ -55,38 +54,12 @@ std::string command(const std::string& keys, const std::string& payload) {
 
 }  // namespace
 
-std::string rgb_pixels(const PictureBits& bits, ScalePair factors, PictureRect rect) {
-  std::string rgb;
-  rgb.reserve(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height) * 3);
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) {
-      const char v = lit(bits, factors, rect.x + x, rect.y + y) ? '\xff' : '\0';
-      rgb += v, rgb += v, rgb += v;
-    }
-  }
-  return rgb;
-}
-
-std::string zlib_compressed(const std::string& bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
-    throw std::runtime_error("zlib refused to compress the picture");
-  }
-  out.resize(size);
-  return out;
-}
-
 std::string kitty_full_image(const PictureBits& bits, ScalePair factors, int id,
                              int offset_x, int offset_y) {
   const PictureRect whole{0, 0, Surface::kWidth * factors.x, Surface::kHeight * factors.y};
-  const std::string keys = "a=T,f=24,o=z,q=2,C=1,i=" + std::to_string(id) +
-                           ",s=" + std::to_string(whole.width) + ",v=" +
-                           std::to_string(whole.height) + ",X=" + std::to_string(offset_x) +
-                           ",Y=" + std::to_string(offset_y);
-  return command(keys, zlib_compressed(rgb_pixels(bits, factors, whole)));
+  const std::string keys = "a=T,f=100,q=2,C=1,i=" + std::to_string(id) +
+                           ",X=" + std::to_string(offset_x) + ",Y=" + std::to_string(offset_y);
+  return command(keys, one_bit_png(bits, factors, whole));
 }
 
 std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int id,
@@ -100,7 +73,7 @@ std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int i
   for (int y = rect.y; y < end;) {
     rows = std::min(rows, end - y);
     const PictureRect band{rect.x, y, rect.width, rows};
-    const std::string payload = zlib_compressed(rgb_pixels(bits, factors, band));
+    const std::string payload = one_bit_png(bits, factors, band);
     const std::size_t encoded = (payload.size() + 2) / 3 * 4;
     if (encoded > kChunk && rows > 1) {
       // Fewer rows, in proportion with room to spare, since rows compress unevenly.
@@ -108,10 +81,8 @@ std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int i
       rows = std::clamp(static_cast<int>(fitting), 1, rows - 1);
       continue;
     }
-    const std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2,i=" + std::to_string(id) +
-                             ",x=" + std::to_string(band.x) + ",y=" + std::to_string(band.y) +
-                             ",s=" + std::to_string(band.width) + ",v=" +
-                             std::to_string(band.height);
+    const std::string keys = "a=f,r=1,X=1,f=100,q=2,i=" + std::to_string(id) +
+                             ",x=" + std::to_string(band.x) + ",y=" + std::to_string(band.y);
     out += command(keys, payload);
     y += rows;
   }

@@ -6,7 +6,7 @@
 
 namespace tankora {
 
-// Kitty graphics commands for the picture, as RGB pixels compressed by zlib (o=z) and sent in
+// Kitty graphics commands for the picture, as one-bit PNG files (f=100, see png_image.h) sent in
 // base64 chunks of at most 4096 bytes. Every command asks for no answer (q=2), so none can reach
 // the key stream, and leaves the cursor where it was (C=1).
 
@@ -20,9 +20,5 @@ std::string kitty_replace_rect(const PictureBits& bits, ScalePair factors, int i
                                PictureRect rect);
 // Deletes image `id` and its placements.
 std::string kitty_delete_image(int id);
-
-// The RGB bytes of a rectangle and their zlib form, which the commands above carry; for tests.
-std::string rgb_pixels(const PictureBits& bits, ScalePair factors, PictureRect rect);
-std::string zlib_compressed(const std::string& bytes);
 
 }  // namespace tankora

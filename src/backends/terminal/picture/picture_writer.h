@@ -9,8 +9,10 @@
 
 namespace tankora {
 
-// How the terminal takes images.
-enum class PictureProtocol : std::uint8_t { kSixel, kKitty };
+// How the terminal takes images: sixel; kitty graphics, a change sent as an edit of the image's
+// frame; or kitty graphics where the terminal edits no frames (konsole), a change sent as the
+// whole image anew.
+enum class PictureProtocol : std::uint8_t { kSixel, kKitty, kKittyWholeImages };
 
 // The terminal's geometry as picture mode needs it.
 struct PictureRoom {
@@ -21,9 +23,15 @@ struct PictureRoom {
   std::optional<PixelSize> sixel_limit;
 };
 
-// Where and how large the picture stands in a room, or nothing when it does not fit at 1 x 1.
-// Sixel images start at a cell's top left and scroll the screen when they reach its last row,
-// so for sixel the picture keeps to whole cells and off the last row.
+// The largest sixel image taken where the terminal states no limit: xterm's own default, and the
+// common ceiling. A terminal that draws less tells so when asked.
+inline constexpr PixelSize kUnstatedSixelLimit{1000, 1000};
+
+// Where and how large the picture stands in a room, or nothing when it does not fit at 1 x 1 (or
+// the room's cell is no plausible one). Sixel images start at a cell's top left and scroll the
+// screen when they reach its last row, so for sixel the picture keeps to whole cells and off the
+// last row, and within the terminal's limit (kUnstatedSixelLimit where it told none): no image
+// is sent that the terminal has said it will not draw.
 std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const PictureRoom& room);
 
 // Produces the bytes that bring the terminal from the picture it shows to the next one: the
@@ -42,6 +50,8 @@ class PictureWriter {
 
  private:
   std::string write_rect(const PictureBits& next, PictureRect rect) const;
+  // The kitty image deleted and sent anew, whole, at the picture's place.
+  std::string whole_kitty_image(const PictureBits& next) const;
 
   PictureProtocol protocol_;
   PicturePlace place_;

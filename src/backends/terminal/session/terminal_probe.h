@@ -9,8 +9,9 @@
 namespace tankora {
 
 // The start-up queries, in the order they are sent: the graphics query (a one-pixel image that
-// is only checked, never stored), the text area's and the cell's size in pixels, the largest
-// sixel image; then, at the top left of the screen, three symbols of the cell mode and a cursor
+// is only checked, never stored), a one-pixel image stored unseen, edited as a frame (some
+// terminals take images but edit no frames, and say nothing to the edit) and deleted, the text area's and the cell's size in pixels, the sixel
+// image's geometry in both forms terminals answer (read, and read the maximum); then, at the top left of the screen, three symbols of the cell mode and a cursor
 // position report, which tells whether the terminal draws them one column wide; and last the
 // primary device attributes, the fence that every terminal answers. Without pictures only the
 // last two are sent; without the symbols (a terminal sent no Unicode) the cursor position is not

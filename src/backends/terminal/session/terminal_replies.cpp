@@ -1,15 +1,20 @@
 #include "backends/terminal/session/terminal_replies.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
 namespace tankora {
 namespace {
 
+// No answer the program asks for has more parameters than this; the rest of a longer one is
+// skipped unread, so that a flood in the form of an answer costs no more than its bytes.
+constexpr std::size_t kMostParameters = 64;
+
 std::vector<int> parameters_of(std::string_view text) {
   std::vector<int> values;
   std::size_t at = 0;
-  while (at <= text.size()) {
+  while (at <= text.size() && values.size() < kMostParameters) {
     const std::size_t end = std::min(text.find(';', at), text.size());
     int value = 0;
     std::from_chars(text.data() + at, text.data() + end, value);
@@ -17,6 +22,11 @@ std::vector<int> parameters_of(std::string_view text) {
     at = end + 1;
   }
   return values;
+}
+
+void size_limit_by(PixelSize& size, PixelSize limit) {
+  size.width = std::min(size.width, limit.width);
+  size.height = std::min(size.height, limit.height);
 }
 
 // A control sequence: ESC [, parameter bytes, intermediate bytes, one final byte.
@@ -52,18 +62,32 @@ bool note_control_sequence(const ControlSequence& sequence, TerminalReplies& rep
         if (values[i] == 4) replies.sixel = true;
       }
       return true;
-    case 't':
+    case 't': {
       if (private_marker || values.size() != 3) return false;
-      if (values[0] == 4) replies.text_area = PixelSize{values[2], values[1]};
-      else if (values[0] == 6) replies.cell = PixelSize{values[2], values[1]};
-      else if (values[0] != 8) return false;
+      const PixelSize size{values[2], values[1]};
+      if (values[0] == 4) {
+        if (plausible_area(size)) replies.text_area = size;
+      } else if (values[0] == 6) {
+        if (plausible_cell(size)) replies.cell = size;
+      } else if (values[0] != 8) {
+        return false;
+      }
       return true;
-    case 'S':
+    }
+    case 'S': {
+      // Item; status (0: success, anything else a failure); the values. Only item 2, the sixel
+      // image's geometry, has a width and a height.
       if (!private_marker || values.size() < 2) return false;
-      if (values[0] == 2 && values[1] == 0 && values.size() == 4) {
-        replies.sixel_limit = PixelSize{values[2], values[3]};
+      const PixelSize size = values.size() == 4 ? PixelSize{values[2], values[3]} : PixelSize{};
+      if (values[0] == 2 && values[1] == 0 && plausible_area(size)) {
+        if (replies.sixel_limit) {
+          size_limit_by(*replies.sixel_limit, size);
+        } else {
+          replies.sixel_limit = size;
+        }
       }
       return values[0] == 1 || values[0] == 2 || values[0] == 3;
+    }
     case 'R':
       if (private_marker || values.size() != 2) return false;
       replies.cursor = PixelSize{values[1], values[0]};
@@ -88,7 +112,9 @@ std::string take_replies(std::string_view bytes, TerminalReplies& replies) {
       }
       const std::string_view body = rest.substr(2, end - 2);
       const std::string id = "Gi=" + std::to_string(kQueryImageId) + ";";
+      const std::string frame = "Gi=" + std::to_string(kFrameQueryImageId) + ",r=1;";
       if (body.starts_with(id) && body.substr(id.size()) == "OK") replies.kitty_graphics = true;
+      if (body.starts_with(frame) && body.substr(frame.size()) == "OK") replies.kitty_frames = true;
       at += end + 2;
       continue;
     }

@@ -53,6 +53,46 @@ TEST_F(LateAnswers, AKittyAnswerAfterTheWaitSwitchesToThePictureAndTypesNothing)
   EXPECT_NE(pty_.output().find("\x1b_G"), std::string::npos) << "no image was sent";
 }
 
+// A late kitty answer with or without the frame-edit probe's answer (in the same read or the
+// next): a change after the switch goes as frame edits only where the terminal answered them.
+TEST_F(LateAnswers, LateKittyAnswersEditFramesOnlyWhereTheProbeWasAnswered) {
+  constexpr std::string_view kFramesOk = "\x1b_Gi=32,r=1;OK\x1b\\";
+  struct Case {
+    const char* name;
+    std::string first, second;
+    bool edits;
+  };
+  const Case cases[] = {
+      {"no frame answer", std::string(kKittyOk), "", false},
+      {"both in one read", std::string(kKittyOk) + std::string(kFramesOk), "", true},
+      {"the frame answer in the next read", std::string(kKittyOk), std::string(kFramesOk), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal pty;
+    if (!pty.ok()) TANKORA_UNAVAILABLE("no pseudo-terminal available");
+    TerminalHost host(pty.take_terminal(), TerminalDisplay::kPictureWhereItCan,
+                      TerminalControls::ansi_forms());
+    Surface surface;
+    surface.set_up_display();
+    put_text(surface, 5, 32, "Tankora 4.4");
+    ASSERT_TRUE(host.open_display());
+    host.present(surface);
+    pty.type(c.first + "a");
+    EXPECT_EQ(host.next_key(), HostKey::character('a'));
+    pty.type(c.second + std::string(kCellSize) + std::string(kAttributes) + "b");
+    EXPECT_EQ(host.next_key(), HostKey::character('b'));
+    host.present(surface);
+    ASSERT_TRUE(host.showing_picture());
+    pty.output();
+    put_text(surface, 10, 32, "Changed");
+    host.present(surface);
+    const std::string sent = pty.output();
+    EXPECT_EQ(sent.find("\x1b_Ga=f,") != std::string::npos, c.edits) << "a frame edit";
+    EXPECT_EQ(sent.find("\x1b_Ga=T,") != std::string::npos, !c.edits) << "a whole image";
+  }
+}
+
 TEST_F(LateAnswers, LateAttributesWithSixelSwitchToSixelPictures) {
   ASSERT_TRUE(host_->open_display());
   host_->present(surface_);
