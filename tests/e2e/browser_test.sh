@@ -15,6 +15,7 @@ set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tool_lib.sh"
+source "$here/xvfb_lib.sh"
 source "$here/tmux_lib.sh"
 
 program=${1:?usage: browser_test.sh PROGRAM BUILD_DIR}
@@ -34,10 +35,9 @@ chromium=${TANKORA_CHROMIUM:-$(command -v chromium)}
 
 work=$(mktemp -d)
 server_pid=""
-xvfb_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
   tmux_cleanup
   rm -rf "$work"
@@ -124,16 +124,10 @@ fi
 
 # ---- The page as an app -------------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || unavailable "Xvfb did not start"
+xvfb_start 1400x1000
 shots=$build/e2e-browser-shots
 rm -rf "$shots"
 mkdir -p "$work/app"
-DISPLAY=":$(cat "$work/display")" TANKORA_CHROMIUM=$chromium \
+TANKORA_CHROMIUM=$chromium \
   node "$driver/app.mjs" "$web" "$work/app" "$shots" || fail "the browser page as an app"
 end_checks "ok" "screenshots in $shots"

@@ -10,6 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/tool_lib.sh"
+source "$here/xvfb_lib.sh"
 build=${2:?usage: page_firefox_test.sh PROGRAM BUILD_DIR}
 source "$here/page_lib.sh"
 page_require puppeteer-core
@@ -19,23 +20,16 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   wait 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 # A display for the window the real key presses go to.
-Xvfb -displayfd 3 -screen 0 1400x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || unavailable "Xvfb did not start"
+xvfb_start 1400x1000
 shots=$build/e2e-firefox-shots
 rm -rf "$shots"
-DISPLAY=":$(cat "$work/display")" TANKORA_FIREFOX=$firefox node "$driver/firefox.mjs" "$web" "$work" "$shots" ||
+TANKORA_FIREFOX=$firefox node "$driver/firefox.mjs" "$web" "$work" "$shots" ||
   fail "the page as an app in Firefox ESR"
 end_checks "ok: the page runs as an app in Firefox ESR" "screenshots in $shots"
