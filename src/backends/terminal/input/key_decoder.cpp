@@ -1,5 +1,6 @@
 #include "backends/terminal/input/key_decoder.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "backends/terminal/input/key_tables.h"
@@ -351,11 +352,16 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_escape(std::string_view bytes
     // Alt+Esc; or the Esc key with an answer or a string right behind it.
     if (bytes.size() == 2 && !at_end) return std::nullopt;
     if (bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
-      const std::string_view sequence = bytes.substr(1);
-      inner = bytes[2] == '[' ? decode_csi(sequence, at_end, false) : decode_ss3(sequence, at_end);
+      // Only the first kLongestSequence bytes behind the first ESC can make a key with it,
+      // however many the reads have brought, so that where they were cut changes nothing.
+      const bool longer = bytes.size() - 1 > kLongestSequence;
+      const std::string_view sequence = bytes.substr(1, kLongestSequence);
+      const bool sequence_ends = at_end && !longer;
+      inner = bytes[2] == '[' ? decode_csi(sequence, sequence_ends, false)
+                              : decode_ss3(sequence, sequence_ends);
       if (!inner) {
         // Too long for a key: the first ESC was the Esc key, the rest is decoded on its own.
-        if (bytes.size() > kLongestSequence) return Step{1, HostKey::key(NamedKey::kEscape)};
+        if (longer) return Step{1, HostKey::key(NamedKey::kEscape)};
         return std::nullopt;
       }
       if (inner->paste_begins) return Step{1};  // a stray ESC before a paste
@@ -482,10 +488,14 @@ std::optional<KeyDecoder::Step> KeyDecoder::decode_ss3(std::string_view bytes,
     return Step{2, with_alt(HostKey::character('O'))};
   }
   // Old xterms put a modifier digit between SS3 and the final byte (ESC O 2 P is Shift+F1).
+  // One whose final byte is not among its first kLongestSequence bytes is garbage: those bytes
+  // are dropped, the same however the reads were cut, and the rest is decoded on its own.
+  const std::size_t limit = std::min(bytes.size(), kLongestSequence);
   std::size_t i = 2;
-  while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
-  if (i >= bytes.size()) {
-    if (at_end || bytes.size() > kLongestSequence) return Step{bytes.size()};
+  while (i < limit && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
+  if (i >= limit) {
+    if (bytes.size() > kLongestSequence) return Step{kLongestSequence};
+    if (at_end) return Step{bytes.size()};
     return std::nullopt;
   }
   if (!is_final_byte(bytes[i])) return Step{i};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -353,15 +354,12 @@ TEST(KeyDecoder, AFloodOfAnswersKeepsTheNewestWholeOnes) {
 }
 
 // The same bytes give the same keys and answers however they are cut into reads.
-TEST(KeyDecoder, EverySplitGivesTheSameKeysAndAnswers) {
-  const std::string bytes =
-      "g\x1b[A\x1b_Gi=31;OK\x1b\\1\x1b[1;4R\xc3\xa9\x9fGi=31;OK\x9c\x1b[?62;4c\x1b[200~p\x1b[201~"
-      "\x1b]0;\xd0\x9c\x07\x1b[97;5u\x1bP$r\x1b\\\x1b[6;16;8t\r";
+// Decodes `bytes` whole, then cut in two at every place and byte by byte, and expects the
+// same keys and answers each time; returns the keys of the whole decode.
+std::string expect_cuts_change_nothing(const std::string& bytes) {
   KeyDecoder whole(small_code_page);
   const std::string expected_keys = describe(decode(whole, {bytes}, true));
   const std::string expected_answers = whole.take_answers();
-  ASSERT_EQ(expected_keys, describe({chr('g'), key(NamedKey::kUp), chr('1'), chr(0x82), chr('p'),
-                                     ctrl(1), key(NamedKey::kEnter)}));
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
     KeyDecoder split(small_code_page);
     SCOPED_TRACE(cut);
@@ -374,6 +372,40 @@ TEST(KeyDecoder, EverySplitGivesTheSameKeysAndAnswers) {
   KeyDecoder split(small_code_page);
   EXPECT_EQ(describe(decode(split, bytewise, true)), expected_keys);
   EXPECT_EQ(split.take_answers(), expected_answers);
+  return expected_keys;
+}
+
+TEST(KeyDecoder, EverySplitGivesTheSameKeysAndAnswers) {
+  const std::string bytes =
+      "g\x1b[A\x1b_Gi=31;OK\x1b\\1\x1b[1;4R\xc3\xa9\x9fGi=31;OK\x9c\x1b[?62;4c\x1b[200~p\x1b[201~"
+      "\x1b]0;\xd0\x9c\x07\x1b[97;5u\x1bP$r\x1b\\\x1b[6;16;8t\r";
+  EXPECT_EQ(expect_cuts_change_nothing(bytes),
+            describe({chr('g'), key(NamedKey::kUp), chr('1'), chr(0x82), chr('p'), ctrl(1),
+                      key(NamedKey::kEnter)}));
+}
+
+TEST(KeyDecoder, OverLongSequencesDecodeTheSameHoweverCut) {
+  // Sequences too long to be keys, behind an Esc (Alt) or on their own, with text after them:
+  // where a read ends inside one must not change which bytes become keys.
+  const std::string long_run(38, '\'');
+  const std::string digits(40, '1');
+  // Each case ends in keys that must come through after the garbage.
+  const std::string ok = describe({chr(' '), chr('o'), chr('k')});
+  const struct {
+    std::string bytes;
+    std::string last_keys;
+  } cases[] = {
+      {"\x1b[R\x1b\x1b[" + long_run + "    ..........   ....   \xd0\x9c ok", ok},
+      {"\x1b\x1b[" + digits + "A ok", ok},
+      {"\x1b\x1bO" + digits + "P ok", ok},
+      {"\x1bO" + digits + "P ok", ok},
+      {"\x1b\x1bO" + digits + " \x1b[B", describe({key(NamedKey::kDown)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const std::string keys = expect_cuts_change_nothing(c.bytes);
+    EXPECT_EQ(keys.substr(keys.size() - std::min(keys.size(), c.last_keys.size())), c.last_keys);
+  }
 }
 
 TEST(KeyDecoder, ClearDropsKeysHeldBytesAndAPaste) {
