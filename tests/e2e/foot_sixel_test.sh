@@ -76,20 +76,8 @@ find_window() {
 focus_window() { :; }
 # Only the cells: foot keeps a margin of two pixels (its default padding) in its own background.
 take_shot() { wayland grim -g "2,2 ${term_width}x${term_height}" -t ppm - >"$1"; }
-# xdotool's key names, as the bytes a terminal sends for them.
-press() {
-  local key
-  for key in "$@"; do
-    case "$key" in
-      Return) printf '\r' ;;
-      space) printf ' ' ;;
-      ?) printf '%s' "$key" ;;
-      *) fail "press: no bytes known for $key" ;;
-    esac >"$keys"
-    sleep 0.03
-  done
-}
-type_text() { printf '%s' "$1" >"$keys"; }
+# The keys go through the relay's pipe in $keys.
+keys_through_relay
 
 compositor=(env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1)
 # cage runs foot alone and ends with it.
@@ -103,17 +91,6 @@ picture_road sixel 2 5 foot-in-sway \
 # A 4K output: 479 x 126 cells hold 4 x 10, beyond the window's 2 x 5; the results of the long
 # log only, since each look at 3840 x 2160 pixels is slow to take and reduce.
 output=3840x2160
-LOG_LINES=40
-if terminal_start foot-in-sway-4k \
-     "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" sway -c "$work/sway.conf"; then
-  expect_place sixel 4 10
-  press a g
-  type_text 330
-  press Return
-  type_text 12
-  press Return
-  expect_picture results-long-log text:a text:g text:330 enter text:12 enter
-  press q space
-  expect_exit 0
-fi
+long_log_road sixel 4 10 foot-in-sway-4k \
+  "${as_user[@]}" "${user_env[@]}" "${compositor[@]}" sway -c "$work/sway.conf"
 finish

@@ -135,6 +135,24 @@ focus_window() { xdotool windowfocus --sync "$window"; }
 take_shot() { xwd -silent -id "$window" >"$1"; }
 press() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
+# For terminals where xdotool's keys do not arrive: press and type_text write to the pipe in
+# $keys, which pty_relay.py types into the program's own terminal. press takes xdotool's key
+# names and writes the bytes a terminal sends for them.
+keys_through_relay() {
+  press() {
+    local key
+    for key in "$@"; do
+      case "$key" in
+        Return) printf '\r' ;;
+        space) printf ' ' ;;
+        ?) printf '%s' "$key" ;;
+        *) fail "press: no bytes known for $key" ;;
+      esac >"$keys"
+      sleep 0.03
+    done
+  }
+  type_text() { printf '%s' "$1" >"$keys"; }
+}
 
 expect_picture() {
   local name=$1
@@ -222,7 +240,14 @@ picture_road() {
     expect_exit 0
     [ "$(lines_of_log)" = 1 ] || fail "the first run left $(lines_of_log) lines in mileage.dat"
   fi
-  # A log long enough that the graph crowds: 40 records before this run's.
+  long_log_road "$protocol" "$fx" "$fy" "$@"
+}
+
+# A log long enough that the graph crowds: 40 records before this run's, whose results must
+# show the picture and whose run must add the 41st line.
+long_log_road() {
+  local protocol=$1 fx=$2 fy=$3
+  shift 3
   LOG_LINES=40
   if terminal_start "$@"; then
     expect_place "$protocol" "$fx" "$fy"

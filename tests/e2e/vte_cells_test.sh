@@ -26,19 +26,7 @@ find_window() { xdotool search --onlyvisible --class tankora-vte 2>/dev/null | h
 # The keys go through the relay's pipe, which types them into the program's own terminal.
 keys="$work/keys"
 mkfifo "$keys"
-press() {
-  local key
-  for key in "$@"; do
-    case "$key" in
-      Return) printf '\r' ;;
-      space) printf ' ' ;;
-      ?) printf '%s' "$key" ;;
-      *) fail "press: no bytes known for $key" ;;
-    esac >"$keys"
-    sleep 0.03
-  done
-}
-type_text() { printf '%s' "$1" >"$keys"; }
+keys_through_relay
 written="$work/written"
 : >"$written"
 

@@ -25,8 +25,8 @@ if (!web || !work || !shots) {
 }
 fs.mkdirSync(shots, { recursive: true });
 
-const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded, ready,
-        runParts } = pageChecks({
+const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded,
+        expectTabLeavesScreen, ready, runParts } = pageChecks({
   shots, waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }) });
 
 // ---- The parts ----------------------------------------------------------------------------
@@ -338,22 +338,7 @@ async function browserKeys(url) {
     }
 
     // Tab at the title: the focus moves on to the page's controls.
-    await page.focus('#screen');
-    xkey('Tab');
-    await page.waitForFunction(() => document.activeElement !== document.getElementById('screen'),
-                               null, { timeout: 5000 }).catch(() => {});
-    const after = await page.evaluate(() => ({
-      active: document.activeElement.id || document.activeElement.tagName,
-      hint: !document.getElementById('type-here').hidden,
-    }));
-    check(after.active !== 'screen', `keys: Tab at the title moves the focus to #${after.active}`,
-          'keys: Tab at the title stayed on the screen');
-    check(after.hint, 'keys: the screen says "Click here to type" once it lost the keys',
-          'keys: no "Click here to type" after the screen lost the keys');
-    await shot(page, 'keys-lost');
-    await page.click('#type-here');
-    check(await page.evaluate(() => document.activeElement.id === 'screen'),
-          'keys: "Click here to type" gives the keys back', 'keys: the hint did not focus the screen');
+    await expectTabLeavesScreen(page, () => xkey('Tab'));
     await expectScreen(page, 'Press any key...', 'keys: Tab was no key for the title');
 
     // In number entry Tab is the program's: it puts in blanks up to the next tab stop.

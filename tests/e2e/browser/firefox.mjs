@@ -37,8 +37,8 @@ function firefoxPath() {
   return '/usr/bin/firefox-esr';
 }
 
-const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded, ready,
-        runParts } = pageChecks({
+const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded,
+        expectTabLeavesScreen, ready, runParts } = pageChecks({
   shots, prefix: 'firefox: ', readySeconds: 20,
   waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, { timeout }, arg) });
 
@@ -123,22 +123,7 @@ async function keys(browser, url) {
 
   await page.reload();
   await ready(page);
-  await page.focus('#screen');
-  await page.keyboard.press('Tab');
-  await page.waitForFunction(() => document.activeElement !== document.getElementById('screen'),
-                             { timeout: 5000 }).catch(() => {});
-  const after = await page.evaluate(() => ({
-    active: document.activeElement.id || document.activeElement.tagName,
-    hint: !document.getElementById('type-here').hidden,
-  }));
-  check(after.active !== 'screen', `keys: Tab at the title moves the focus to #${after.active}`,
-        'keys: Tab at the title stayed on the screen');
-  check(after.hint, 'keys: "Click here to type" once the screen lost the keys',
-        'keys: no "Click here to type" after the screen lost the keys');
-  await shot(page, 'keys-lost');
-  await page.click('#type-here');
-  check(await page.evaluate(() => document.activeElement.id === 'screen'),
-        'keys: "Click here to type" gives the keys back', 'keys: the hint did not focus the screen');
+  await expectTabLeavesScreen(page, () => page.keyboard.press('Tab'));
   await page.close();
 }
 

@@ -57,6 +57,28 @@ export function pageChecks({ shots, prefix = '', waitFor, readySeconds = 15 }) {
     }
   }
 
+  // At the title Tab is no key of the program's: `pressTab` (each driver types it its own way)
+  // moves the focus off the screen, the screen says "Click here to type", and a click on that
+  // gives the keys back.
+  async function expectTabLeavesScreen(page, pressTab) {
+    await page.focus('#screen');
+    await pressTab();
+    await waitFor(page, () => document.activeElement !== document.getElementById('screen'), null,
+                  5000).catch(() => {});
+    const after = await page.evaluate(() => ({
+      active: document.activeElement.id || document.activeElement.tagName,
+      hint: !document.getElementById('type-here').hidden,
+    }));
+    check(after.active !== 'screen', `keys: Tab at the title moves the focus to #${after.active}`,
+          'keys: Tab at the title stayed on the screen');
+    check(after.hint, 'keys: the screen says "Click here to type" once it lost the keys',
+          'keys: no "Click here to type" after the screen lost the keys');
+    await shot(page, 'keys-lost');
+    await page.click('#type-here');
+    check(await page.evaluate(() => document.activeElement.id === 'screen'),
+          'keys: "Click here to type" gives the keys back', 'keys: the hint did not focus the screen');
+  }
+
   const ready = (page, seconds = readySeconds) => waitFor(page, () => window.tankoraModule &&
       document.querySelector('#screen-text p'), null, seconds * 1000);
 
@@ -82,6 +104,6 @@ export function pageChecks({ shots, prefix = '', waitFor, readySeconds = 15 }) {
     }
   }
 
-  return { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded, ready,
-           runParts };
+  return { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEnded,
+           expectTabLeavesScreen, ready, runParts };
 }
