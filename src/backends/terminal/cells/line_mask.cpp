@@ -36,26 +36,47 @@ struct Run {
   int set;
 };
 
-std::vector<Run> runs_of(const Picture& picture, bool horizontal) {
+// The pixels of a cell on one pixel row (horizontal) or one pixel column: bit 63 is the cell's
+// top left pixel, rows of 8 from the top.
+CellPixels cell_line_mask(bool horizontal, int line_in_cell) {
+  return horizontal ? CellPixels{0xFF} << (8 * (7 - line_in_cell))
+                    : CellPixels{0x0101010101010101} << (7 - line_in_cell);
+}
+
+std::vector<Run> runs_of(const CellGrid& pixels, const TextCells& text, bool horizontal) {
   std::vector<Run> runs;
   const int lines = horizontal ? kHeight : kWidth;
   const int span = horizontal ? kWidth : kHeight;
   for (int a = 0; a < lines; ++a) {
+    const CellPixels line_mask = cell_line_mask(horizontal, a % 8);
     Run run{a, -1, -1, 0};
-    for (int i = 0; i <= span; ++i) {
-      const int x = horizontal ? i : a;
-      const int y = horizontal ? a : i;
-      const bool through_text = i < span && picture.in_text(x, y);
-      const bool set = i < span && !through_text && picture.lit(x, y);
-      if (set) {
-        if (run.first < 0) run.first = i;
-        run.last = i;
-        ++run.set;
-      } else if (!through_text && run.first >= 0) {
+    const auto end_run = [&] {
+      if (run.first >= 0) {
         if (run.set >= 2) runs.push_back(run);
         run = Run{a, -1, -1, 0};
       }
+    };
+    // A cell at a time: text lets a run go on, a cell with nothing on this line ends one.
+    for (int i = 0; i < span; i += 8) {
+      const std::size_t cell = horizontal ? cell_of(i, a) : cell_of(a, i);
+      if (text[cell]) continue;
+      const CellPixels on_line = pixels[cell] & line_mask;
+      if (on_line == 0) {
+        end_run();
+        continue;
+      }
+      for (int j = i; j < i + 8; ++j) {
+        const int bit = horizontal ? bit_of(j, a) : bit_of(a, j);
+        if (((on_line >> bit) & 1) != 0) {
+          if (run.first < 0) run.first = j;
+          run.last = j;
+          ++run.set;
+        } else {
+          end_run();
+        }
+      }
     }
+    end_run();
   }
   return runs;
 }
@@ -64,9 +85,8 @@ std::vector<Run> runs_of(const Picture& picture, bool horizontal) {
 
 CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
   const Picture picture(pixels, text);
-  const std::vector<Run> rows = runs_of(picture, true);
-  const std::vector<Run> columns = runs_of(picture, false);
-  auto at = [](int x, int y) { return static_cast<std::size_t>(y * kWidth + x); };
+  const std::vector<Run> rows = runs_of(pixels, text, true);
+  const std::vector<Run> columns = runs_of(pixels, text, false);
 
   // Whether a run goes on diagonally past its end pixel `end` (`step` -1 at its first pixel, +1
   // at its last), as a slanting line's steps do.
@@ -95,29 +115,41 @@ CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
     return stops(run, horizontal);
   };
 
-  std::vector<unsigned char> line(static_cast<std::size_t>(kWidth * kHeight), 0);
-  std::vector<unsigned char> row_ends(line.size(), 0), column_ends(line.size(), 0);
+  // The lines' pixels go straight into the cells; the long lines' end pixels are kept as one
+  // bit a pixel, one set for the rows' lines and one for the columns'.
+  CellGrid cells{};
+  CellGrid row_ends{}, column_ends{};
+  const auto flag = [](CellGrid& ends, int x, int y) {
+    ends[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
+  };
   auto mark = [&](const Run& run, bool horizontal) {
     for (int i = run.first; i <= run.last; ++i) {
-      line[horizontal ? at(i, run.along) : at(run.along, i)] = 1;
+      const int x = horizontal ? i : run.along;
+      const int y = horizontal ? run.along : i;
+      if (picture.lit(x, y)) cells[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
     }
   };
   for (const Run& r : rows) {
     if (r.set < kLongLine || !stops(r, true)) continue;
     mark(r, true);
-    row_ends[at(r.first, r.along)] = row_ends[at(r.last, r.along)] = 1;
+    flag(row_ends, r.first, r.along);
+    flag(row_ends, r.last, r.along);
   }
   for (const Run& c : columns) {
     if (c.set < kLongLine || !stops(c, false)) continue;
     mark(c, false);
-    column_ends[at(c.along, c.first)] = column_ends[at(c.along, c.last)] = 1;
+    flag(column_ends, c.along, c.first);
+    flag(column_ends, c.along, c.last);
   }
   // Whether (x, y) or one of its eight neighbours is the end of a long line.
-  auto near_end = [&](const std::vector<unsigned char>& ends, int x, int y) {
+  auto near_end = [&](const CellGrid& ends, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight && ends[at(nx, ny)]) return true;
+        if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight &&
+            ((ends[cell_of(nx, ny)] >> bit_of(nx, ny)) & 1) != 0) {
+          return true;
+        }
       }
     }
     return false;
@@ -137,12 +169,6 @@ CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
     }
   }
 
-  CellGrid cells{};
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (line[at(x, y)] && picture.lit(x, y)) cells[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
-    }
-  }
   return cells;
 }
 
