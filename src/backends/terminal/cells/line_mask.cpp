@@ -11,21 +11,12 @@ constexpr int kHeight = kFrameRows * 8;
 std::size_t cell_of(int x, int y) { return static_cast<std::size_t>((y / 8) * kFrameColumns + x / 8); }
 int bit_of(int x, int y) { return 63 - (8 * (y % 8) + x % 8); }
 
-// The picture as pixels, with the runs through each pixel along its row and its column.
-class Picture {
- public:
-  Picture(const CellGrid& pixels, const TextCells& text) : pixels_(pixels), text_(text) {}
-
-  bool lit(int x, int y) const {
-    return x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
-           ((pixels_[cell_of(x, y)] >> bit_of(x, y)) & 1) != 0;
-  }
-  bool in_text(int x, int y) const { return text_[cell_of(x, y)]; }
-
- private:
-  const CellGrid& pixels_;
-  const TextCells& text_;
-};
+// Whether pixel (x, y) of a picture held as cells is set; false outside the picture.
+bool lit(const CellGrid& grid, int x, int y) {
+  return x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
+         ((grid[cell_of(x, y)] >> bit_of(x, y)) & 1) != 0;
+}
+void set_pixel(CellGrid& grid, int x, int y) { grid[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y); }
 
 // A run of set pixels along a row (horizontal) or a column: its fixed coordinate, its span (from
 // its first set pixel to its last, through text) and how many of its pixels are set.
@@ -84,7 +75,6 @@ std::vector<Run> runs_of(const CellGrid& pixels, const TextCells& text, bool hor
 }  // namespace
 
 CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
-  const Picture picture(pixels, text);
   const std::vector<Run> rows = runs_of(pixels, text, true);
   const std::vector<Run> columns = runs_of(pixels, text, false);
 
@@ -92,8 +82,8 @@ CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
   // at its last), as a slanting line's steps do.
   const auto goes_on = [&](const Run& run, bool horizontal, int end, int step) {
     for (const int side : {-1, 1}) {
-      if (horizontal ? picture.lit(end + step, run.along + side)
-                     : picture.lit(run.along + side, end + step)) {
+      if (horizontal ? lit(pixels, end + step, run.along + side)
+                     : lit(pixels, run.along + side, end + step)) {
         return true;
       }
     }
@@ -107,7 +97,7 @@ CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
   const auto alone = [&](const Run& run, bool horizontal) {
     for (const int end : {run.first, run.last}) {
       for (const int side : {-1, 1}) {
-        if (horizontal ? picture.lit(end, run.along + side) : picture.lit(run.along + side, end)) {
+        if (horizontal ? lit(pixels, end, run.along + side) : lit(pixels, run.along + side, end)) {
           return false;
         }
       }
@@ -119,37 +109,30 @@ CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
   // bit a pixel, one set for the rows' lines and one for the columns'.
   CellGrid cells{};
   CellGrid row_ends{}, column_ends{};
-  const auto flag = [](CellGrid& ends, int x, int y) {
-    ends[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
-  };
   auto mark = [&](const Run& run, bool horizontal) {
     for (int i = run.first; i <= run.last; ++i) {
       const int x = horizontal ? i : run.along;
       const int y = horizontal ? run.along : i;
-      if (picture.lit(x, y)) cells[cell_of(x, y)] |= CellPixels{1} << bit_of(x, y);
+      if (lit(pixels, x, y)) set_pixel(cells, x, y);
     }
   };
   for (const Run& r : rows) {
     if (r.set < kLongLine || !stops(r, true)) continue;
     mark(r, true);
-    flag(row_ends, r.first, r.along);
-    flag(row_ends, r.last, r.along);
+    set_pixel(row_ends, r.first, r.along);
+    set_pixel(row_ends, r.last, r.along);
   }
   for (const Run& c : columns) {
     if (c.set < kLongLine || !stops(c, false)) continue;
     mark(c, false);
-    flag(column_ends, c.along, c.first);
-    flag(column_ends, c.along, c.last);
+    set_pixel(column_ends, c.along, c.first);
+    set_pixel(column_ends, c.along, c.last);
   }
   // Whether (x, y) or one of its eight neighbours is the end of a long line.
   auto near_end = [&](const CellGrid& ends, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx >= 0 && nx < kWidth && ny >= 0 && ny < kHeight &&
-            ((ends[cell_of(nx, ny)] >> bit_of(nx, ny)) & 1) != 0) {
-          return true;
-        }
+        if (lit(ends, x + dx, y + dy)) return true;
       }
     }
     return false;
