@@ -42,8 +42,11 @@ target_link_options(tankora PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,UTF8ToString,stringToUTF8]"
   --no-entry)
 
-# The page's own files, copied next to the module.
-set(page_files index.html page.js page.css sw.js manifest.webmanifest icon-192.png icon-512.png)
+# The page's own files, every file of its folder but the package.json that tells node its
+# modules are modules, copied next to the module.
+file(GLOB page_files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src/backends/browser/page
+     ${PROJECT_SOURCE_DIR}/src/backends/browser/page/*)
+list(REMOVE_ITEM page_files package.json)
 set(page_outputs)
 foreach(file IN LISTS page_files)
   set(source ${PROJECT_SOURCE_DIR}/src/backends/browser/page/${file})

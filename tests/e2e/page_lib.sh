@@ -13,7 +13,7 @@ page_require() {
   command -v node >/dev/null 2>&1 || unavailable "node is not installed"
   [ -f "$driver/node_modules/$package/package.json" ] ||
     unavailable "$package is not installed (scripts/install-deps.sh installs it)"
-  for file in index.html page.js tankora.js tankora.wasm; do
+  for file in index.html page.js start.js tankora.js tankora.wasm; do
     [ -f "$web/$file" ] || unavailable "the page is not built ($web/$file; make web)"
   done
   web=$(cd "$web" && pwd)

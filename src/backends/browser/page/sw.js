@@ -5,8 +5,13 @@
 // asked first, so that a new build is taken as soon as it is served; the cached copy answers
 // when the network fails or is too slow.
 const CACHE = 'tankora-page';
+// The page's modules are cached as well: start.js and those it imports.
 const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+               'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+               'bell.js', 'elements.js', 'keys.js', 'loading.js', 'log_actions.js',
+               'log_notice.js', 'log_words.js', 'names.js', 'numbers.js', 'program.js',
+               'reader.js', 'screen.js', 'screen_text.js', 'start.js', 'storage.js',
+               'storage_rules.js'];
 const PATIENCE_MS = 4000;
 
 self.addEventListener('install', (event) => {

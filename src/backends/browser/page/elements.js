@@ -1,0 +1,22 @@
+// The page's elements, by their ids in index.html.
+const $ = (id) => document.getElementById(id);
+export const canvas = $('screen');
+export const stage = $('stage');
+export const loading = $('loading');
+export const loadingText = $('loading-text');
+export const loadingProgress = $('loading-progress');
+export const typeHere = $('type-here');
+export const keypad = $('keypad');
+export const controls = $('controls');
+export const notice = $('notice');
+export const ask = $('ask');
+export const askYes = $('ask-yes');
+export const askNo = $('ask-no');
+export const undoButton = $('undo');
+export const ended = $('ended');
+export const againButton = $('again');
+export const downloadButton = $('download');
+export const replaceButton = $('replace');
+export const replaceFile = $('replace-file');
+export const screenText = $('screen-text');
+export const announce = $('announce');

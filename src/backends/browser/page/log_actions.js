@@ -1,0 +1,173 @@
+// The log handed to and from the user: the append's keep, Download, Replace and Undo, and the
+// other tabs' changes followed.
+import { ask, askNo, askYes, notice, undoButton } from './elements.js';
+import { LOG_NAME, REPLACED } from './names.js';
+import { KEPT, STORAGE_REFUSED, TAKEN } from './numbers.js';
+import { checkLog, recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
+import { records, refusal } from './log_words.js';
+import {
+  database, releaseLock, setWorkingLog, storedLog, storedValue, storeLog, tellOtherTabs,
+  withLogLock, workingLog,
+} from './storage.js';
+import { sameBytes, storageOutcome } from './storage_rules.js';
+
+// The program's append asks for this, holding the lock, before it closes the log and shows
+// the results.
+export async function keepLog() {
+  if (!database) return STORAGE_REFUSED;
+  try {
+    await storeLog(workingLog() || new Uint8Array(0));
+  } catch (error) {
+    console.error('tankora: the log could not be stored:', error);
+    return storageOutcome(error);
+  }
+  forgetUndo();
+  tellOtherTabs('appended');
+  setTimeout(sayLogState, 0);
+  return KEPT;
+}
+
+function offer(bytes) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  link.download = LOG_NAME;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The log as it is stored now, whatever another tab did since this one loaded.
+export async function download() {
+  let bytes;
+  try {
+    bytes = database ? await withLogLock(() => storedLog()) : workingLog();
+  } catch (error) {
+    say('The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
+    return;
+  }
+  if (!bytes || bytes.length === 0) {
+    say('No log yet: it starts with the first trip.');
+    return;
+  }
+  offer(bytes);
+}
+
+function confirmInPage(question, yes) {
+  return new Promise((resolve) => {
+    say(question);
+    askYes.textContent = yes;
+    ask.hidden = false;
+    const answer = (value) => {
+      ask.hidden = true;
+      askYes.onclick = null;
+      askNo.onclick = null;
+      resolve(value);
+    };
+    askYes.onclick = () => answer(true);
+    askNo.onclick = () => answer(false);
+    askYes.focus();
+  });
+}
+
+function forgetUndo() {
+  undoButton.hidden = true;
+}
+
+// Undo is offered while the stored log is still the one a Replace put in, in every tab and
+// across reloads, until the next run.
+export async function offerUndo() {
+  let aside = null;
+  try {
+    aside = database ? await storedValue(REPLACED) : null;
+    undoButton.hidden = !aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement));
+  } catch {
+    undoButton.hidden = true;
+  }
+}
+
+// A log the user hands in replaces the stored one only when the next run could read it and
+// the trip it adds, after the user has agreed to lose the records the stored one holds, and
+// only if no other tab has changed it meanwhile; the replaced log is kept for Undo.
+export async function replace(file) {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const verdict = checkLog(bytes);
+  if (verdict.problem !== TAKEN) {
+    say(refusal(file.name, verdict), true);
+    return;
+  }
+  if (!database) {
+    say('Log not replaced: ' + storageMessage(STORAGE_REFUSED), true);
+    return;
+  }
+  for (;;) {
+    let current;
+    try {
+      current = await storedLog();
+    } catch (error) {
+      say('Log not replaced: ' + storageMessage(storageOutcome(error)), true);
+      return;
+    }
+    const held = recordsIn(current);
+    if (held > 0) {
+      const agreed = await confirmInPage(
+          `Replace ${records(held)} with the ${verdict.records} in ${file.name}?`, 'Replace');
+      if (!agreed) {
+        await sayLogState();
+        return;
+      }
+    }
+    const outcome = await withLogLock(async () => {
+      if (!sameBytes(await storedLog(), current)) return 'changed';
+      await storeLog(bytes, { old: current, replacement: bytes, name: file.name });
+      setWorkingLog(bytes);
+      return 'replaced';
+    }).catch((error) => error);
+    if (outcome === 'changed') continue;  // another tab wrote meanwhile: ask again
+    if (outcome !== 'replaced') {
+      console.error('tankora: the log could not be stored:', outcome);
+      say('Log not replaced: ' + storageMessage(storageOutcome(outcome)), true);
+      return;
+    }
+    tellOtherTabs('replaced');
+    undoButton.hidden = false;
+    say(`Log replaced by ${file.name}: ${records(verdict.records)}.`);
+    return;
+  }
+}
+
+export async function undoReplace() {
+  const outcome = await withLogLock(async () => {
+    const aside = await storedValue(REPLACED);
+    if (!aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement))) {
+      return 'changed';
+    }
+    const old = aside.old ? new Uint8Array(aside.old) : null;
+    await storeLog(old);
+    setWorkingLog(old);
+    return 'undone';
+  }).catch((error) => error);
+  forgetUndo();
+  if (outcome === 'undone') {
+    tellOtherTabs('replaced');
+    await sayLogState();
+    say('Replace undone. ' + notice.textContent);
+  } else if (outcome === 'changed') {
+    say('Nothing undone: the log has changed since it was replaced.', true);
+  } else {
+    say('Nothing undone: ' + storageMessage(storageOutcome(outcome)), true);
+  }
+}
+
+// Another tab changed the stored log: this one's copy and its notice follow.
+export async function otherTabChanged(what) {
+  if (what === 'appended') forgetUndo();
+  if (!database || releaseLock) return;
+  await offerUndo();
+  try {
+    setWorkingLog(await storedLog());
+  } catch (error) {
+    console.error('tankora: the stored log could not be read:', error);
+  }
+  if (ask.hidden) await sayLogState();
+}

@@ -1,0 +1,27 @@
+// The numbers the page and the program hand each other. The only place they are written: the
+// build makes the program's header of them (cmake/page_numbers.cmake), and a test holds them
+// against the program's own enums (KeyUse, LogVerdict::Problem).
+
+// tankora_key flags and answers.
+export const KEY_DOWN = 1;
+export const KEY_SHIFT = 2;
+export const KEY_CTRL = 4;
+export const KEY_ALT = 8;
+export const KEY_ALT_GRAPH = 16;
+export const KEY_META = 32;
+export const KEY_REPEAT = 64;
+export const ANSWER_PREVENT = 1;
+export const ANSWER_QUEUED = 2;
+// keepLog answers, as BrowserProcess::keep_files reads them, and tankora_storage_message's.
+export const KEPT = 0;
+export const STORAGE_FULL = 1;
+export const STORAGE_REFUSED = 2;
+// What the program's key waits are for (KeyUse in platform/host.h).
+export const USE_KEY_WAIT = 0;
+export const USE_NUMBER_ENTRY = 1;
+export const USE_ANY_KEY = 2;
+// LogVerdict::Problem (log_check.h).
+export const TAKEN = 0;
+export const RUN_ERROR = 1;
+export const NO_FIGURE = 2;
+export const TRIP_NOT_READ = 3;

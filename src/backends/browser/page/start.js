@@ -1,0 +1,93 @@
+// The page around the program: the canvas that shows its screen, the keys it is typed at (and a
+// keypad on touch screens), the bell, the screen's text for screen readers, and the log kept in
+// the browser's storage, shared by every tab of the page. The program itself runs unchanged; it
+// calls the page through `Module.page` (the key wait and the storage waits suspend it
+// meanwhile), and the page calls back only functions that never suspend. This module wires the
+// others and runs the program.
+import { bell } from './bell.js';
+import {
+  againButton, ask, canvas, downloadButton, ended, keypad, loading, replaceButton, replaceFile,
+  undoButton,
+} from './elements.js';
+import { buildKeypad, keyWanted, listenForKeys, showFocus } from './keys.js';
+import { fetchModule, loadFailed, loadGlue } from './loading.js';
+import {
+  download, keepLog, offerUndo, otherTabChanged, replace, undoReplace,
+} from './log_actions.js';
+import { say, sayLogState } from './log_notice.js';
+import { WORK_DIR } from './names.js';
+import { Module, setModule, setRunning } from './program.js';
+import { forgetSpoken } from './reader.js';
+import { fitCanvas, paint } from './screen.js';
+import { listenToOtherTabs, lockLog, openStorage, unlockLog } from './storage.js';
+
+async function run() {
+  ended.hidden = true;
+  delete ended.dataset.status;
+  Module._tankora_discard_keys();
+  setRunning(true);
+  forgetSpoken();
+  canvas.focus({ preventScroll: true });
+  showFocus();
+  const status = await Module.ccall('tankora_run', 'number', [], [], { async: true });
+  setRunning(false);
+  unlockLog();  // never left held; the append gives it back itself
+  showFocus();
+  ended.dataset.status = String(status);
+  ended.hidden = false;
+  againButton.focus();
+  if (ask.hidden) await sayLogState();
+}
+
+function listen() {
+  window.addEventListener('resize', fitCanvas);
+  listenForKeys();
+  againButton.addEventListener('click', run);
+  downloadButton.addEventListener('click', download);
+  replaceButton.addEventListener('click', () => replaceFile.click());
+  replaceFile.addEventListener('change', () => {
+    if (replaceFile.files.length > 0) {
+      replace(replaceFile.files[0]).catch((error) => say('Log not replaced: ' + error.message,
+                                                         true));
+    }
+    replaceFile.value = '';
+  });
+  undoButton.addEventListener('click', undoReplace);
+  listenToOtherTabs(otherTabChanged);
+}
+
+async function start() {
+  buildKeypad();
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) keypad.hidden = false;
+  try {
+    const [wasmBinary] = await Promise.all([fetchModule(), loadGlue()]);
+    const page = { paint, keyWanted, keepLog, lockLog, unlockLog, bell };
+    setModule(await createTankora({ page, wasmBinary }));
+  } catch (error) {
+    console.error('tankora: the program could not be loaded:', error);
+    loadFailed('The program could not be loaded: ' + error.message);
+    return;
+  }
+  loading.hidden = true;
+  window.tankoraModule = Module;
+  const FS = Module.FS;
+  FS.mkdir(WORK_DIR);
+  FS.chdir(WORK_DIR);
+  FS.mkdir(Module.UTF8ToString(Module._tankora_upload_folder()));
+  await openStorage();
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.warn('tankora: the page will not work offline:', error);
+    });
+  }
+  listen();
+  fitCanvas();
+  downloadButton.disabled = false;
+  replaceButton.disabled = false;
+  sayLogState();
+  offerUndo();
+  run();
+}
+
+// A page opened from a file has said why it does not run (page.js).
+if (location.protocol !== 'file:') start();
