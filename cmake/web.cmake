@@ -19,6 +19,8 @@ tankora_layer_folder(tankora_backend_window_shapes src/backends/window)
 
 tankora_library(tankora_backend_browser_web backends/browser/web
   LINKS tankora_backend_browser tankora_backend_window_shapes)
+include(${PROJECT_SOURCE_DIR}/cmake/page_numbers.cmake)
+tankora_page_numbers(tankora_backend_browser_web)
 
 add_executable(tankora ${PROJECT_SOURCE_DIR}/src/main/web/web_main.cpp)
 # Whole: nothing in the program calls the functions the page calls, so the linker would

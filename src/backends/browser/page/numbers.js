@@ -2,6 +2,8 @@
 // build makes the program's header of them (cmake/page_numbers.cmake), and a test holds them
 // against the program's own enums (KeyUse, LogVerdict::Problem).
 
+// tankora_scale's answer: the factors as x * SCALE_BASE + y.
+export const SCALE_BASE = 65536;
 // tankora_key flags and answers.
 export const KEY_DOWN = 1;
 export const KEY_SHIFT = 2;

@@ -1,6 +1,7 @@
 // The screen: the canvas, scaled by whole factors, that shows the program's bitmap.
 import { canvas, controls, keypad, stage } from './elements.js';
 import { HEIGHT, WIDTH } from './names.js';
+import { SCALE_BASE } from './numbers.js';
 import { Module } from './program.js';
 import { readOut } from './reader.js';
 
@@ -30,7 +31,7 @@ export function fitCanvas() {
     height: Math.floor(Math.max(HEIGHT, window.innerHeight - others) * ratio),
   };
   const pair = Module._tankora_scale(room.width, room.height);
-  const x = Math.floor(pair / 65536), y = pair % 65536;
+  const x = Math.floor(pair / SCALE_BASE), y = pair % SCALE_BASE;
   if (x !== scale.x || y !== scale.y) {
     scale = { x, y };
     canvas.width = WIDTH * x;

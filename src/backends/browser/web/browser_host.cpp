@@ -5,9 +5,15 @@
 #include "backends/browser/screen_text.h"
 #include "backends/browser/web/key_channel.h"
 #include "backends/browser/web/page_calls.h"
+#include "backends/browser/web/page_numbers.h"
 #include "screen/surface.h"
 
 namespace tankora {
+
+// The page reads what the key waits are for by these numbers.
+static_assert(static_cast<int>(KeyUse::kKeyWait) == page_numbers::kUseKeyWait);
+static_assert(static_cast<int>(KeyUse::kNumberEntry) == page_numbers::kUseNumberEntry);
+static_assert(static_cast<int>(KeyUse::kAnyKey) == page_numbers::kUseAnyKey);
 
 bool BrowserHost::open_display() {
   painted_ = false;

@@ -1,6 +1,7 @@
 #include "backends/browser/web/browser_process.h"
 
 #include "backends/browser/web/page_calls.h"
+#include "backends/browser/web/page_numbers.h"
 
 namespace tankora {
 namespace {
@@ -23,8 +24,8 @@ void BrowserProcess::write_stderr(std::string_view text) {
 
 KeepResult BrowserProcess::keep_files() {
   switch (page::keep_log()) {
-    case 0: return KeepResult::kKept;
-    case 1: return KeepResult::kStorageFull;
+    case page_numbers::kKept: return KeepResult::kKept;
+    case page_numbers::kStorageFull: return KeepResult::kStorageFull;
     default: return KeepResult::kStorageRefused;
   }
 }

@@ -5,7 +5,7 @@
 
 namespace tankora::page {
 
-// The calls into the page's own script (page.js), which installs them on the module as
+// The calls into the page's own script (start.js), which installs them on the module as
 // `Module.page`. The only place where C++ reaches into JavaScript.
 
 // Shows the 640 x 200 bitmap (rows of 80 bytes, bit 7 leftmost) on the canvas, with the text
@@ -15,7 +15,7 @@ void paint(const std::uint8_t* bits, std::string_view text, int use);
 // Suspends the program until the page has a key for it (or storage work it waits for is done).
 void wait_for_key();
 // Copies the working directory's mileage.dat into the browser's storage and suspends the
-// program until the storage has answered: 0 kept, 1 storage full, 2 storage refused.
+// program until the storage has answered: kKept, kStorageFull or kStorageRefused (page_numbers.h).
 int keep_log();
 // Takes the browser storage's lock of the log (suspending the program until it has it) and
 // copies the stored log into the working directory; false, with the lock given back, when the

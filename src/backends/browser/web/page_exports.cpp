@@ -13,6 +13,7 @@
 #include "backends/browser/log_check.h"
 #include "backends/browser/web/browser_process.h"
 #include "backends/browser/web/key_channel.h"
+#include "backends/browser/web/page_numbers.h"
 #include "backends/window/bell_tone.h"
 #include "backends/window/window_scale.h"
 #include "core/messages.h"
@@ -36,20 +37,14 @@ PageExchange& exchange() {
   return page;
 }
 
-enum KeyFlags : int {
-  kDown = 1,
-  kShift = 2,
-  kCtrl = 4,
-  kAlt = 8,
-  kAltGraph = 16,
-  kMeta = 32,
-  kRepeat = 64,
-};
+namespace numbers = tankora::page_numbers;
+using Problem = tankora::LogVerdict::Problem;
 
-enum KeyAnswer : int {
-  kPreventDefault = 1,
-  kKeyQueued = 2,
-};
+// The page reads the check's problem by these numbers.
+static_assert(static_cast<int>(Problem::kNone) == numbers::kTaken);
+static_assert(static_cast<int>(Problem::kRunError) == numbers::kRunError);
+static_assert(static_cast<int>(Problem::kNoFigure) == numbers::kNoFigure);
+static_assert(static_cast<int>(Problem::kTripNotRead) == numbers::kTripNotRead);
 
 }  // namespace
 
@@ -60,7 +55,7 @@ EMSCRIPTEN_KEEPALIVE char* tankora_key_code_buffer() { return exchange().key_cod
 EMSCRIPTEN_KEEPALIVE int tankora_key_text_size() { return static_cast<int>(kTextSize); }
 
 // One keydown or keyup: `character` is the key's one code point, or 0 when the name buffer
-// holds a key name. Answers with KeyAnswer bits.
+// holds a key name; `flags` are the page's key flags. Answers with the page's answer bits.
 EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
   tankora::DomKeyEvent event;
   event.character = static_cast<char32_t>(character);
@@ -68,18 +63,18 @@ EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
   event.name = character == 0 ? std::string_view(page.key_name, strnlen(page.key_name, kTextSize))
                               : std::string_view();
   event.code = std::string_view(page.key_code, strnlen(page.key_code, kTextSize));
-  event.shift = (flags & kShift) != 0;
-  event.ctrl = (flags & kCtrl) != 0;
-  event.alt = (flags & kAlt) != 0;
-  event.alt_graph = (flags & kAltGraph) != 0;
-  event.meta = (flags & kMeta) != 0;
-  event.repeat = (flags & kRepeat) != 0;
+  event.shift = (flags & numbers::kKeyShift) != 0;
+  event.ctrl = (flags & numbers::kKeyCtrl) != 0;
+  event.alt = (flags & numbers::kKeyAlt) != 0;
+  event.alt_graph = (flags & numbers::kKeyAltGraph) != 0;
+  event.meta = (flags & numbers::kKeyMeta) != 0;
+  event.repeat = (flags & numbers::kKeyRepeat) != 0;
 
   tankora::KeyChannel& channel = tankora::KeyChannel::of_page();
   std::vector<tankora::HostKey> keys;
   bool prevent = true;
-  if ((flags & kDown) != 0) {
-    if (tankora::belongs_to_browser(event)) return channel.empty() ? 0 : kKeyQueued;
+  if ((flags & numbers::kKeyDown) != 0) {
+    if (tankora::belongs_to_browser(event)) return channel.empty() ? 0 : numbers::kAnswerQueued;
     prevent = channel.decoder().key_down(event, keys);
   } else {
     channel.decoder().key_up(event, keys);
@@ -91,7 +86,8 @@ EMSCRIPTEN_KEEPALIVE int tankora_key(int character, int flags) {
     channel.push(key);
     taken = true;
   }
-  return (prevent && taken ? kPreventDefault : 0) | (channel.empty() ? 0 : kKeyQueued);
+  return (prevent && taken ? numbers::kAnswerPrevent : 0) |
+         (channel.empty() ? 0 : numbers::kAnswerQueued);
 }
 
 EMSCRIPTEN_KEEPALIVE void tankora_focus_lost() {
@@ -101,10 +97,10 @@ EMSCRIPTEN_KEEPALIVE void tankora_focus_lost() {
 EMSCRIPTEN_KEEPALIVE void tankora_discard_keys() { tankora::KeyChannel::of_page().clear(); }
 
 // The window's enlargement rule for a drawable of width x height device pixels: the factors
-// as x * 65536 + y.
+// as x * kScaleBase + y.
 EMSCRIPTEN_KEEPALIVE int tankora_scale(int width, int height) {
   const tankora::ScalePair pair = tankora::choose_scale(width, height);
-  return pair.x * 65536 + pair.y;
+  return pair.x * numbers::kScaleBase + pair.y;
 }
 
 // The window's bell tone at the page's audio rate; tankora_bell_length samples.
@@ -139,11 +135,12 @@ EMSCRIPTEN_KEEPALIVE const char* tankora_upload_error() {
   return tankora::message_text(exchange().verdict.error).data();
 }
 
-// The message a refused store of the log gets, as an append would report it: 1 full storage,
-// anything else refused storage.
+// The message a refused store of the log gets, as an append would report it: full storage, or
+// any other outcome refused storage.
 EMSCRIPTEN_KEEPALIVE const char* tankora_storage_message(int outcome) {
-  const tankora::ErrorCode code =
-      outcome == 1 ? tankora::ErrorCode::kDiskFull : tankora::ErrorCode::kPermissionDenied;
+  const tankora::ErrorCode code = outcome == numbers::kStorageFull
+                                      ? tankora::ErrorCode::kDiskFull
+                                      : tankora::ErrorCode::kPermissionDenied;
   return tankora::message_text(code).data();
 }
 
