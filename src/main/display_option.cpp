@@ -1,6 +1,7 @@
 #include "main/display_option.h"
 
 #include <optional>
+#include <utility>
 
 namespace tankora {
 namespace {
@@ -19,30 +20,55 @@ std::optional<DisplayChoice> display_named(std::string_view name) {
 
 CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   CommandLine line;
+  const auto refuse = [&line](std::string error) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = std::move(error);
+    return line;
+  };
   for (std::string_view argument : arguments) {
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       line.action = CommandLine::Action::kHelp;
       return line;
     }
-    if (argument == "--version") {
+    if (argument == "--version" || argument == "-V") {
       line.action = CommandLine::Action::kVersion;
       return line;
     }
-    if (argument.starts_with(kDisplayPrefix)) {
-      if (auto choice = display_named(argument.substr(kDisplayPrefix.size()))) {
+    if (argument == "--display" || argument.starts_with(kDisplayPrefix)) {
+      const std::string_view name =
+          argument.size() > kDisplayPrefix.size() ? argument.substr(kDisplayPrefix.size()) : "";
+      if (auto choice = display_named(name)) {
         line.display = *choice;
         continue;
       }
+      return refuse(shown_argument(argument) +
+                    ": the display is one of auto, window, picture, cells");
     }
-    line.action = CommandLine::Action::kUsageError;
-    return line;
+    return refuse("unknown argument " + shown_argument(argument));
   }
   return line;
 }
 
+std::string shown_argument(std::string_view argument) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown = "\"";
+  for (const char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\' && c != '"') {
+      shown.push_back(c);
+    } else {
+      shown += "\\x";
+      shown.push_back(kDigits[byte >> 4]);
+      shown.push_back(kDigits[byte & 0xf]);
+    }
+  }
+  shown.push_back('"');
+  return shown;
+}
+
 std::string usage_line(std::string_view program) {
   return "usage: " + std::string(program) +
-         " [--display=auto|window|picture|cells] [--help] [--version]\n";
+         " [--display=auto|window|picture|cells] [-h|--help] [-V|--version]\n";
 }
 
 std::string help_text(std::string_view program) {
@@ -54,8 +80,9 @@ std::string help_text(std::string_view program) {
          "  --display=window   a window\n"
          "  --display=picture  the terminal, with the exact picture where it can\n"
          "  --display=cells    the terminal, in text cells\n"
-         "  --help             this text\n"
-         "  --version          the version\n";
+         "  -h, --help         this text\n"
+         "  -V, --version      the version\n"
+         "The manual page tells more: man tankora\n";
 }
 
 std::string version_text() { return "Tankora 4.4\n"; }

@@ -20,13 +20,21 @@ struct CommandLine {
   enum class Action : std::uint8_t { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   DisplayChoice display = DisplayChoice::kAuto;
+  // For a usage error: what is wrong, naming the argument (printable, see shown_argument).
+  std::string error;
 };
 
-// Reads the arguments after the program name: at most one --display=auto|window|picture|cells
-// (the last one counts when repeated), --help or --version; anything else is a usage error.
+// Reads the arguments after the program name: --display=auto|window|picture|cells (the last one
+// counts when repeated), -h or --help, -V or --version (the first of these two counts, and ends
+// the reading); anything else is a usage error.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
-// The one line written to standard error for a usage error, with its line end.
+// An argument as it may be written to a terminal: quoted, with every byte that is not printable
+// ASCII, and the backslash and quote, written as \xHH, so that no argument can send the
+// terminal a control sequence.
+std::string shown_argument(std::string_view argument);
+
+// The usage line, with its line end; a usage error writes "tankora: " and the error, then it.
 std::string usage_line(std::string_view program);
 // The text of --help and --version, with line ends.
 std::string help_text(std::string_view program);

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -50,19 +52,31 @@ void run(void* context) {
   }
 }
 
+// Writes the text of --help or --version to standard output: status 0 once all of it is written
+// out, else 1 with the reason on standard error (a full disk, a closed pipe), for a caller that
+// reads the text must not take a lost one for an answer.
+int print_answer(const std::string& text) {
+  std::FILE* out = stdout;
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
+  const int error = errno;
+  if (written) return 0;
+  const std::string reason = std::string("tankora: standard output: ") +
+                             std::strerror(error != 0 ? error : EIO) + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, reason.data(), reason.size());
+  return tankora::kExitError;
+}
+
 // The command line's answer, or the run it asks for on the reserved stack.
 int answer(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const tankora::CommandLine line = tankora::parse_command_line(arguments);
   switch (line.action) {
-    case tankora::CommandLine::Action::kHelp:
-      std::fputs(tankora::help_text("tankora").c_str(), stdout);
-      return 0;
-    case tankora::CommandLine::Action::kVersion:
-      std::fputs(tankora::version_text().c_str(), stdout);
-      return 0;
+    case tankora::CommandLine::Action::kHelp: return print_answer(tankora::help_text("tankora"));
+    case tankora::CommandLine::Action::kVersion: return print_answer(tankora::version_text());
     case tankora::CommandLine::Action::kUsageError:
-      std::fputs(tankora::usage_line("tankora").c_str(), stderr);
+      std::fputs(("tankora: " + line.error + "\n" + tankora::usage_line("tankora")).c_str(),
+                 stderr);
       return 2;
     case tankora::CommandLine::Action::kRun: break;
   }

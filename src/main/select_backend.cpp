@@ -51,12 +51,13 @@ SelectedDisplay select_backend(DisplayChoice display, Process& process) {
 #endif
   }
   if (display == DisplayChoice::kWindow) {
-    // The window alone was asked for: no terminal stands in for it.
+    // The window alone was asked for: no terminal stands in for it, and the one line says it
+    // all.
     process.write_stderr("tankora: no window: " +
                          (window_refusal.empty() ? std::string("no desktop display is named")
                                                  : window_refusal) +
                          "\n");
-    return {std::make_unique<UnavailableHost>(), RedirectionRule::kFileOrPipe};
+    return {};
   }
   const TerminalDisplay terminal_display = display == DisplayChoice::kCells
                                                ? TerminalDisplay::kCells
@@ -72,6 +73,11 @@ SelectedDisplay select_backend(DisplayChoice display, Process& process) {
     // The one line says it all; there is no run to report on.
     process.write_stderr("tankora: " + (window_refusal.empty() ? "" : window_refusal + "; ") +
                          terminal.unfit + "\n");
+    return {};
+  }
+  if (display != DisplayChoice::kAuto) {
+    // The terminal alone was asked for: the one line says it all.
+    process.write_stderr("tankora: no terminal: " + terminal_refusal() + "\n");
     return {};
   }
   const std::string desktop =

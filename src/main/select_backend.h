@@ -20,7 +20,9 @@ struct SelectedDisplay {
 // the choice to the window alone or to the terminal alone. A desktop that was named but could not
 // be used, and a run with no display at all, are told in one line on standard error, before the
 // display is taken over. No host when the terminal cannot show the screen (TERM=dumb, no cursor
-// addressing): that, too, has been told in one line, and the program ends with status 1.
+// addressing), or when the display asked for by name (the window, or the terminal) cannot be
+// had: that, too, has been told in one line, and the program ends with status 1 without a
+// report of its own.
 SelectedDisplay select_backend(DisplayChoice display, Process& process);
 
 }  // namespace tankora
