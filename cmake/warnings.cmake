@@ -4,6 +4,12 @@
 if(NOT EMSCRIPTEN)
   include(CheckPIESupported)
   check_pie_supported()
+  # Stack clash and control-flow protection, where the compiler has them for the target (the
+  # control-flow marks exist on x86 and, as branch protection, on arm64).
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fstack-clash-protection TANKORA_HAVE_STACK_CLASH_PROTECTION)
+  check_cxx_compiler_flag(-fcf-protection TANKORA_HAVE_CF_PROTECTION)
+  check_cxx_compiler_flag(-mbranch-protection=standard TANKORA_HAVE_BRANCH_PROTECTION)
 endif()
 function(tankora_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -22,16 +28,30 @@ function(tankora_target_options target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
   # Hardened as Debian builds its packages (dpkg-buildflags with hardening=+all): a guarded
-  # stack, checked buffer functions, position-independent code, and a table of relocations
-  # resolved at start and made read-only. The buffer checks need the optimizer; the sanitizers
-  # check more themselves and replace the same functions.
+  # stack, stack clash and control-flow protection, checked buffer functions (level 3: also
+  # where a size is known only at run time), position-independent code, and a table of
+  # relocations resolved at start and made read-only. The control-flow marks reach the program
+  # only where the C library's start files carry them too (not on Debian 12). The buffer checks
+  # need the optimizer; the sanitizers check more themselves and replace the same functions.
   if(NOT EMSCRIPTEN)
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_compile_options(${target} PRIVATE -fstack-protector-strong -Wformat
                                              -Werror=format-security)
+    if(TANKORA_HAVE_STACK_CLASH_PROTECTION)
+      target_compile_options(${target} PRIVATE -fstack-clash-protection)
+    endif()
+    if(TANKORA_HAVE_CF_PROTECTION)
+      target_compile_options(${target} PRIVATE -fcf-protection)
+    elseif(TANKORA_HAVE_BRANCH_PROTECTION)
+      target_compile_options(${target} PRIVATE -mbranch-protection=standard)
+    endif()
+    # The same sources give the same program wherever the tree stands (a reproducible package):
+    # no build path is written into it.
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                                             -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
     if(NOT TANKORA_SANITIZE)
       target_compile_options(${target} PRIVATE
-                             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+                             $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>)
     endif()
     target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
   endif()
