@@ -12,41 +12,71 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # Of the native flags only -Werror carries over: the sanitizers and build types are native.
 WEB_CMAKE_FLAGS ?= $(filter -DTANKORA_WERROR=%,$(CMAKE_FLAGS))
 
-.PHONY: all run test deps configure build install package clean web web-if-possible serve-web bench-web
+.PHONY: all run test deps deps-build configure build install uninstall package clean web \
+        web-if-possible serve-web bench-web
+
+# Root running in a user's tree builds as that user (scripts/as-owner.sh), so that the build
+# folder keeps no file of root's.
+AS_OWNER_SCRIPT = $(CURDIR)/scripts/as-owner.sh
+AS_OWNER = bash $(AS_OWNER_SCRIPT) $(BUILD)
+GENERATOR = $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')
+# The package's file times: the last commit's, or the changelog's date outside a git checkout.
+SOURCE_DATE_EPOCH ?= $(shell git -c safe.directory='$(CURDIR)' log -1 --format=%ct 2>/dev/null || \
+  date -d "$$(sed -n 's/^ -- .*>  //p' packaging/changelog.Debian | head -n 1)" +%s)
 
 all: build
 
+# Everything: what the program needs and what the tests need on top.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+# What building and running the program needs, nothing more.
+deps-build:
+	@bash scripts/install-deps.sh build
 
 $(BUILD)/CMakeCache.txt:
-	@bash scripts/install-deps.sh
-	cmake -S . -B $(BUILD) -G "$(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	@bash scripts/install-deps.sh build
+	$(AS_OWNER) cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 configure: $(BUILD)/CMakeCache.txt
 
 build: configure
-	cmake --build $(BUILD)
+	$(AS_OWNER) cmake --build $(BUILD)
 
 # Only the program and what it links: a first run reaches the title without waiting for the
 # tests and benchmarks, which `make test` builds.
 run: configure
-	cmake --build $(BUILD) --target tankora
+	$(AS_OWNER) cmake --build $(BUILD) --target tankora
 	./$(BUILD)/tankora
 
-test: deps build web-if-possible
-	ctest --test-dir $(BUILD) --output-on-failure -j 4 $(CTEST_ARGS)
+# The configure step runs again, so that a build folder made by `make run` before the tests'
+# packages were installed builds the tests now.
+test: deps configure
+	$(AS_OWNER) cmake $(BUILD)
+	$(AS_OWNER) cmake --build $(BUILD)
+	@$(MAKE) --no-print-directory web-if-possible
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j 4 $(CTEST_ARGS)
 
-# Installs under $(PREFIX); DESTDIR, when given, is put in front of every installed path.
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# Installs the program, its manual page, desktop entry, icon and metainfo under $(PREFIX);
+# DESTDIR, when given, is put in front of every installed path. Only the program is built, and
+# the install script of packaging/ writes nothing into the build folder.
+install: configure
+	$(AS_OWNER) cmake --build $(BUILD) --target tankora
+	DESTDIR="$(DESTDIR)" cmake -DCMAKE_INSTALL_PREFIX="$(PREFIX)" -P $(BUILD)/packaging/cmake_install.cmake
 
-# A Debian package of the same files, written to $(BUILD)/.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# Removes what `make install` put under the same $(PREFIX) and DESTDIR.
+uninstall: configure
+	DESTDIR="$(DESTDIR)" cmake -DTANKORA_FILES=$(BUILD)/packaging/installed_files.txt \
+	  -DTANKORA_PREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+# A Debian package of the same files, written to $(BUILD)/. The same sources give the same
+# bytes: every file time in it is SOURCE_DATE_EPOCH.
+package: configure
+	$(AS_OWNER) cmake --build $(BUILD) --target tankora
+	cd $(BUILD) && SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) bash $(AS_OWNER_SCRIPT) . cpack -G DEB
 
 web:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_CMAKE) -G "$(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefiles')" \
 	  -DCMAKE_BUILD_TYPE=Release -DTANKORA_WEB_DIR="$(abspath $(WEB))" $(WEB_CMAKE_FLAGS)
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_CMAKE)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package: CPack builds a .deb from the build directory (into a temporary directory,
 # so the build directory keeps no trace) whose control fields name the package and its version,
-# whose dependencies leave SDL2 out (it is recommended when the window is built in, for the
-# program loads it only to open a window), and whose files
-# are the installed layout under /usr, the manual page gzipped as Debian keeps it, plus the
-# copyright and changelog every Debian package carries and the package's lintian overrides;
-# nothing more. lintian finds no error in it, and every warning it has is overridden with its
-# reason.
+# whose dependencies are the system's shared libraries the program links (the terminfo library
+# among them, none of it built in) and SDL2, which the desktop entry needs to open its window;
+# whose files are the installed layout under /usr, the manual page gzipped as Debian keeps it,
+# plus the machine-readable copyright and the changelog every Debian package carries and the
+# package's lintian override; nothing more. lintian finds no error and no warning in it (the one
+# override has its reason), hardening-check passes its program, and its AppStream metainfo
+# validates.
 #
 # Arguments: the program, the build directory.
 # Exit status 77 when a tool is missing (a failure under CI=true).
@@ -18,7 +19,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 source "$(dirname "$0")/tool_lib.sh"
 
-for tool in cpack dpkg-deb ldd gzip lintian; do
+for tool in cpack dpkg-deb ldd gzip lintian hardening-check appstreamcli readelf; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 [ -x "$program" ] || unavailable "$program is not built"
@@ -39,6 +40,7 @@ deb=${packages[0]}
 echo "package: $(basename "$deb")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
 [ "$(field Package)" == tankora ] || fail "Package is \"$(field Package)\""
 [[ "$(field Version)" == 4.4-* ]] || fail "Version is \"$(field Version)\", not 4.4-<revision>"
 [ "$(field Architecture)" == "$(dpkg --print-architecture 2>/dev/null || field Architecture)" ] ||
@@ -48,32 +50,38 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Each dependency is a package name, perhaps with a version: "libsdl2-2.0-0 (>= 2.0.12)".
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-# The C library always; the C++ run-time only where the program loads it (it is linked in when
-# the build can, to start faster).
-required=(libc6)
-ldd "$program" | grep -q 'libstdc++' && required+=(libstdc++6)
+# The system's shared libraries, the terminfo library among them: nothing of them is built in.
+# (grep reads the whole list: a grep -q that stops early would fail the pipe.)
+libraries=$(ldd "$program")
+grep -q '=> .*/libtinfo\.so\.6 ' <<<"$libraries" ||
+  fail "the program does not load the system's libtinfo: $libraries"
+required=(libc6 libtinfo6 zlib1g)
+grep -q 'libstdc++' <<<"$libraries" && required+=(libstdc++6)
 for library in "${required[@]}"; do
   grep -qx "$library" <<<"$depends" || fail "Depends lacks $library: $(field Depends)"
 done
-# SDL2 is loaded only for a window: never required, recommended when the window is built in.
-grep -qx 'libsdl2-2.0-0' <<<"$depends" && fail "Depends requires SDL2: $(field Depends)"
-ldd "$program" | grep -q 'libSDL2' && fail "the program links SDL2 instead of loading it"
+# SDL2 is loaded only for a window, never linked; the package depends on it when the window is
+# built in, for the desktop entry it installs starts the program with no terminal.
+grep -q 'libSDL2' <<<"$libraries" && fail "the program links SDL2 instead of loading it"
 if grep -qa 'libSDL2-2.0.so.0' "$program"; then
-  recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-  grep -qx 'libsdl2-2.0-0' <<<"$recommends" ||
-    fail "Recommends lacks libsdl2-2.0-0: $(field Recommends)"
+  grep -qx 'libsdl2-2.0-0' <<<"$depends" || fail "Depends lacks libsdl2-2.0-0: $(field Depends)"
+  window=yes
 else
-  echo "note: the program was built without the window, so no SDL2 is recommended"
+  grep -qx 'libsdl2-2.0-0' <<<"$depends" && fail "Depends requires SDL2 without the window"
+  echo "note: the program was built without the window: no SDL2, no desktop entry"
+  window=no
 fi
 
 # The files: the installed layout under /usr and the Debian documents, nothing else.
 expected="/usr/bin/tankora
-/usr/share/applications/tankora.desktop
+$([ $window == yes ] && echo /usr/share/applications/tankora.desktop)
 /usr/share/doc/tankora/changelog.Debian.gz
 /usr/share/doc/tankora/copyright
-/usr/share/icons/hicolor/scalable/apps/tankora.svg
+$([ $window == yes ] && echo /usr/share/icons/hicolor/scalable/apps/tankora.svg)
 /usr/share/lintian/overrides/tankora
-/usr/share/man/man1/tankora.1.gz"
+/usr/share/man/man1/tankora.1.gz
+$([ $window == yes ] && echo /usr/share/metainfo/org.example.tankora.metainfo.xml)"
+expected=$(sed '/^$/d' <<<"$expected")
 contents=$(dpkg-deb -c "$deb")
 found=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./|/|' | LC_ALL=C sort)
 [ "$found" == "$expected" ] || fail "the package's files differ from the layout:
@@ -89,10 +97,21 @@ awk '$1 !~ /^d/ { print $2 }' <<<"$contents" | grep -qvx 'root/root' &&
 # changelog after gunzip), and the built program.
 unpacked="$staging/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
-for name in tankora.desktop:share/applications tankora.svg:share/icons/hicolor/scalable/apps; do
-  cmp -s "$source_dir/packaging/${name%%:*}" "$unpacked/usr/${name#*:}/${name%%:*}" ||
-    fail "${name%%:*} in the package differs from packaging/"
-done
+if [ $window == yes ]; then
+  for name in tankora.desktop:share/applications tankora.svg:share/icons/hicolor/scalable/apps; do
+    cmp -s "$source_dir/packaging/${name%%:*}" "$unpacked/usr/${name#*:}/${name%%:*}" ||
+      fail "${name%%:*} in the package differs from packaging/"
+  done
+  # The metainfo validates, names the desktop entry and the package's version.
+  metainfo="$unpacked/usr/share/metainfo/org.example.tankora.metainfo.xml"
+  validation=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+    fail "appstreamcli does not validate the metainfo:
+$validation"
+  grep -q '<launchable type="desktop-id">tankora.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name the desktop entry"
+  grep -q "<release version=\"${version%-*}\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"/>" "$metainfo" ||
+    fail "the metainfo's release is not ${version%-*} with a date"
+fi
 gzip -dc "$unpacked/usr/share/man/man1/tankora.1.gz" | cmp -s - "$source_dir/packaging/tankora.1" ||
   fail "the packaged manual page is not packaging/tankora.1"
 gzip -dc "$unpacked/usr/share/doc/tankora/changelog.Debian.gz" |
@@ -108,17 +127,42 @@ if command -v strip >/dev/null 2>&1; then
     fail "usr/bin/tankora in the package is not the built program, stripped"
 fi
 
-# lintian, as Debian's archive runs it (root is warned about, not refused): no error at all;
-# every warning has an override, and each override a reason in the line above it.
-report=$(lintian --allow-root --pedantic --display-info --show-overrides "$deb" 2>&1)
-echo "$report" | grep -E '^[EWIPO]: ' | sed 's/^/lintian: /'
+# The copyright file is machine-readable and covers every file; lintian reads it (below).
+copyright="$unpacked/usr/share/doc/tankora/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'Files: \*' "$copyright" || fail "the copyright file has no paragraph for every file"
+
+# lintian, as Debian's archive runs it (root is warned about, not refused), with every tag it
+# knows: no error and no warning; the overrides each have a reason in the line above them,
+# and none hides a library built into the program.
+report=$(lintian --allow-root --pedantic --display-info --display-experimental --show-overrides "$deb" 2>&1)
+echo "$report" | grep -E '^[EWIPXO]: ' | sed 's/^/lintian: /'
 grep -q '^E: ' <<<"$report" && fail "lintian finds errors:
 $(grep '^E: ' <<<"$report")"
 grep -q '^W: ' <<<"$report" && fail "lintian warns:
 $(grep '^W: ' <<<"$report")"
-grep -q '^O: ' <<<"$report" || fail "lintian used none of the package's overrides"
+grep -q 'embedded-library' <<<"$report" && fail "lintian finds a library built in:
+$(grep 'embedded-library' <<<"$report")"
+grep -qiE 'copyright|dep5' <<<"$(grep -E '^[EWIXO]: ' <<<"$report")" &&
+  fail "lintian finds fault with the copyright file"
 awk '/^[^#]/ && previous !~ /^# ./ { print "an override without its reason: " $0; bad = 1 }
      { previous = $0 } END { exit bad }' "$source_dir/packaging/tankora.lintian-overrides" ||
   fail "an override in packaging/tankora.lintian-overrides has no reason"
+
+# The packaged program is hardened as Debian builds programs. Control-flow protection reaches
+# a program only where the C library's start files carry its marks as well: where they do not
+# (Debian 12), no program can have it, and it is left out of the check.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+start_file=$("${compiler:-c++}" -print-file-name=Scrt1.o 2>/dev/null)
+hardening_options=()
+if ! readelf -n "$start_file" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
+  hardening_options+=(--nocfprotection)
+  echo "note: the C library's start files ($start_file) have no control-flow marks"
+fi
+hardening=$(hardening-check "${hardening_options[@]}" "$unpacked/usr/bin/tankora" 2>&1) ||
+  fail "hardening-check fails the packaged program:
+$hardening"
+echo "$hardening" | sed 's/^/hardening-check: /'
 
 end_checks "ok"
