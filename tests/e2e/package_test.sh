@@ -6,8 +6,8 @@
 # whose files are the installed layout under /usr, the manual page gzipped as Debian keeps it,
 # plus the machine-readable copyright and the changelog every Debian package carries and the
 # package's lintian override; nothing more. lintian finds no error and no warning in it (the one
-# override has its reason), hardening-check passes its program, and its AppStream metainfo
-# validates.
+# override has its reason), nor in the copyright file read as a source package's; hardening-check
+# passes its program, and its AppStream metainfo validates.
 #
 # Arguments: the program, the build directory.
 # Exit status 77 when a tool is missing (a failure under CI=true).
@@ -146,6 +146,34 @@ grep -q 'embedded-library' <<<"$report" && fail "lintian finds a library built i
 $(grep 'embedded-library' <<<"$report")"
 grep -qiE 'copyright|dep5' <<<"$(grep -E '^[EWIXO]: ' <<<"$report")" &&
   fail "lintian finds fault with the copyright file"
+# lintian reads a copyright file's machine-readable form only in a source package: the tree's
+# files (as git has them, else as they stand) as a native one, its debian/ made from packaging/.
+# No error and no warning: every licence named has its text, every pattern matches files.
+if command -v dpkg-source >/dev/null 2>&1; then
+  tree="$staging/source/tankora-${version%-*}"
+  mkdir -p "$tree/debian/source"
+  if files=$(git -c safe.directory='*' -C "$source_dir" ls-files -z 2>/dev/null) && [ -n "$files" ]; then
+    (cd "$source_dir" && git -c safe.directory='*' ls-files -z | xargs -0 cp --parents -t "$tree")
+  else
+    (cd "$source_dir" && find . -path ./.git -prune -o -path './build*' -prune -o -name node_modules -prune \
+       -o -type f -print0 | xargs -0 cp --parents -t "$tree")
+  fi
+  cp "$source_dir/packaging/copyright" "$tree/debian/copyright"
+  sed '1s/^tankora ([^)]*)/tankora ('"${version%-*}"')/' "$source_dir/packaging/changelog.Debian" >"$tree/debian/changelog"
+  echo "3.0 (native)" >"$tree/debian/source/format"
+  printf 'Source: tankora\nMaintainer: %s\nSection: utils\nPriority: optional\nStandards-Version: 4.6.2\nRules-Requires-Root: no\n\nPackage: tankora\nArchitecture: any\nDescription: %s\n %s\n' \
+    "$(field Maintainer)" "$(field Description | head -n 1)" "the package's source, for its copyright file" >"$tree/debian/control"
+  if (cd "$staging/source" && dpkg-source -b "$(basename "$tree")" >"$staging/source.log" 2>&1); then
+    source_report=$(lintian --allow-root --pedantic "$staging"/source/*.dsc 2>&1)
+    grep -E '^[EW]: ' <<<"$source_report" | grep -q . && fail "lintian finds fault with the source's copyright:
+$(grep -E '^[EW]: ' <<<"$source_report")"
+  else
+    cat "$staging/source.log" >&2
+    fail "dpkg-source could not make the source package"
+  fi
+else
+  unavailable "dpkg-source is not installed"
+fi
 awk '/^[^#]/ && previous !~ /^# ./ { print "an override without its reason: " $0; bad = 1 }
      { previous = $0 } END { exit bad }' "$source_dir/packaging/tankora.lintian-overrides" ||
   fail "an override in packaging/tankora.lintian-overrides has no reason"
