@@ -127,7 +127,11 @@ def run(program, limit_kb, sixel):
                 return "loader", f"signal {os.WTERMSIG(status)} before any output"
             return "failed", f"signal {os.WTERMSIG(status)}; standard error {errors[:200]!r}"
         code = os.WEXITSTATUS(status)
-        if code == 127 and b"error while loading shared libraries" in errors:
+        # The dynamic loader fails with status 127 before the program runs: it could not map a
+        # library, or mapped them all and then had no memory for its own set-up, which it says
+        # in its own words (not the program's "Out of memory", which ends with status 1).
+        if code == 127 and not output and (b"error while loading shared libraries" in errors
+                                           or errors.strip() == b"out of memory"):
             return "loader", "the loader could not map the program"
         if modes_after != modes_before:
             return "failed", "the terminal's modes were not given back"
