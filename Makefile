@@ -50,9 +50,9 @@ run: configure
 	./$(BUILD)/tankora
 
 # The configure step runs again, so that a build folder made by `make run` before the tests'
-# packages were installed builds the tests now.
+# packages were installed builds the tests now, and CMAKE_FLAGS given now take effect.
 test: deps configure
-	$(AS_OWNER) cmake $(BUILD)
+	$(AS_OWNER) cmake $(CMAKE_FLAGS) $(BUILD)
 	$(AS_OWNER) cmake --build $(BUILD)
 	@$(MAKE) --no-print-directory web-if-possible
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j 4 $(CTEST_ARGS)
