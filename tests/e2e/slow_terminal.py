@@ -17,6 +17,9 @@ NOTES_DIR/control (made here) send the program more, each followed by a line "do
 NOTES_DIR/sent once all of it has been written to the program:
   release        the answers held so far go out now (DELAY_MS -1)
   apc N          an APC string N bytes long that never ends
+  dcs N          a DCS string N bytes long that never ends
+  split MS A B   the bytes A, then MS ms later the bytes B (both in hex), as a link with
+                 jitter may deliver the parts of one answer
   garbage S [R]  S seconds of bytes that are no keys, R bytes a second (a fast link's rate), or
                  without R as fast as the program takes them
   attributes N   a device attributes answer with N parameters
@@ -154,6 +157,17 @@ class Link:
             self.flood_bytes = 3 + int(words[1])
             self.to_program.append((time.monotonic(), b'\x1b_G' + b'A' * int(words[1]), None))
             self.to_program.append((time.monotonic(), b'', 'sent'))
+        elif words[0] == 'dcs':
+            self.flood_bytes = 3 + int(words[1])
+            self.to_program.append((time.monotonic(), b'\x1bPq' + b'A' * int(words[1]), None))
+            self.to_program.append((time.monotonic(), b'', 'sent'))
+        elif words[0] == 'split':
+            now = time.monotonic()
+            first, rest = bytes.fromhex(words[2]), bytes.fromhex(words[3])
+            self.flood_bytes = len(first) + len(rest)
+            self.to_program.append((now, first, None))
+            self.to_program.append((now + int(words[1]) / 1000.0, rest, None))
+            self.to_program.append((now + int(words[1]) / 1000.0, b'', 'sent'))
         elif words[0] == 'release':
             held, self.held, self.delay = self.held, [], 0
             for answer in held:

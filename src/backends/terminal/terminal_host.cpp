@@ -25,6 +25,11 @@ namespace {
 // How often a process continued in the background looks whether it is in the foreground again.
 constexpr int kForegroundCheckMilliseconds = 200;
 
+// How long after start-up answers that missed the start-up's wait are still looked for, when
+// the terminal answered none of its queries in time (a slow link): a terminal that never
+// answers does not slow the Esc key for the whole run.
+constexpr std::chrono::seconds kLateAnswersWindow{10};
+
 // The most a resize waits for the terminal's new pixel sizes.
 constexpr std::chrono::milliseconds kRelearnBudget{100};
 
@@ -138,6 +143,11 @@ void TerminalHost::probe() {
   const TerminalRoom room = measure_room();
   abilities_.learn(r, pictures, room.columns, room.rows);
   late_answers_ = !r.device_attributes;
+  late_answers_until_ = std::chrono::steady_clock::now() + kLateAnswersWindow;
+}
+
+bool TerminalHost::answers_due() const {
+  return late_answers_ && std::chrono::steady_clock::now() < late_answers_until_;
 }
 
 bool TerminalHost::absorb_answers() {
@@ -255,8 +265,8 @@ HostKey TerminalHost::next_key() {
     } else if (std::optional<HostKey> key = decoder_.take()) {
       return *key;
     }
-    const int timeout =
-        decoder_.awaiting_more() ? static_cast<int>(KeyDecoder::kEscapeTimeout.count()) : -1;
+    const std::optional<std::chrono::milliseconds> patience = decoder_.patience(answers_due());
+    const int timeout = patience ? static_cast<int>(patience->count()) : -1;
     switch (wait_for_input(timeout)) {
       case Input::kTimeout: decoder_.timeout_elapsed(); break;
       case Input::kGone: throw RunEnd::display_closed();

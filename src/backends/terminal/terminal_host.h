@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -98,6 +99,9 @@ class TerminalHost final : public Host {
   // The start-up's wait ended before the fence: the answers still on the way count as start-up
   // answers until the fence comes.
   bool late_answers_ = false;
+  std::chrono::steady_clock::time_point late_answers_until_{};
+  // Answers to the start-up's queries are still on their way.
+  bool answers_due() const;
   bool probed_ = false;
   bool display_open_ = false;
   bool redraw_pending_ = false;

@@ -139,7 +139,23 @@ void KeyDecoder::feed(std::string_view bytes) {
   decode(false);
 }
 
-void KeyDecoder::timeout_elapsed() { decode(true); }
+void KeyDecoder::timeout_elapsed() {
+  // The rest of the string or sequence, if it ever comes, is decoded as it stands.
+  pending_.reset();
+  decode(true);
+}
+
+std::optional<std::chrono::milliseconds> KeyDecoder::patience(bool answers_due) const {
+  if (pending_) return kAnswerGap;
+  if (held_.empty()) return std::nullopt;
+  if (held_[0] == kEsc && !in_paste_) {
+    // A lone ESC, or ESC with the letter of a string or control sequence: Alt with that letter
+    // comes whole, so the pair is almost surely the start of an answer cut by the link.
+    if (held_.size() == 1 && answers_due) return kAnswerGap;
+    if (held_.size() == 2 && (held_[1] == '[' || begins_string(held_[1]))) return kAnswerGap;
+  }
+  return kEscapeTimeout;
+}
 
 std::optional<HostKey> KeyDecoder::take() {
   if (keys_.empty()) return std::nullopt;
@@ -306,6 +322,12 @@ std::size_t KeyDecoder::continue_string(std::string_view bytes) {
     if (byte == kCancel || byte == kSubstitute) {
       finish(false);
       return i + 1;
+    }
+    // No answer holds a control byte: one is a key (Enter, Ctrl-C) typed after a string that
+    // never ended, which is dropped.
+    if (byte < 0x20 || byte == 0x7f) {
+      finish(false);
+      return i;
     }
     // A C1 terminator is no end where it continues a UTF-8 character of the string's text.
     if (p.utf8_left > 0 && byte >= 0x80 && byte <= 0xbf) {

@@ -17,40 +17,34 @@ namespace tankora {
 // (CSI and SS3 with modifier parameters), the rxvt and linux console variants, the kitty keyboard
 // protocol's CSI u and xterm's modifyOtherKeys forms, bracketed paste, UTF-8 text and Alt as an
 // ESC prefix. It is pure: no clock and no terminal. Bytes may arrive in any pieces; a sequence
-// split across reads is held until it is complete. When bytes are held and none follow for
-// kEscapeTimeout, the caller says so with timeout_elapsed(), and the held bytes are taken as they
-// stand: a lone ESC is the Esc key.
+// split across reads is held until it is complete. When bytes are held, patience() tells how
+// long they may wait for more; when none follow for that long, the caller says so with
+// timeout_elapsed(), and the held bytes are taken as they stand: a lone ESC is the Esc key.
 //
-// Everything else a terminal sends is no key, and is taken whole however late it comes and
-// however it is split: the strings (OSC, DCS, APC, PM, SOS, ended by ST or BEL, or cut off by
-// CAN, SUB or the ESC of another sequence) and control sequences that are no key. Their 8-bit
-// forms (C1 bytes) count where the byte cannot be UTF-8 text. A control sequence that has begun
-// its parameters, and a string, wait for their end without a timeout, so that an answer split
-// over a slow link never falls apart into keys. Each byte is looked at a bounded number of times,
-// so a flood costs time linear in its size; a control sequence longer than kLongestControl or a
-// string longer than kLongestAnswer is dropped whole when it ends, and until then only its first
-// bytes are kept.
-//
-// Decisions where terminals disagree:
-//  - CSI r;c R is a cursor position report, never F3 with modifiers: the program asks for one.
-//  - CSI 25~ to 34~ are Shift+F3 to Shift+F10 (what rxvt and the linux console send), never F13-F20,
-//    which a PC keyboard does not have.
-//  - 0x08 and 0x7f are both Backspace; the program treats Backspace and Ctrl+H alike.
-//  - Ctrl with a key reported as CSI u gives the same event as its control byte would (Ctrl+M is
-//    Enter, Ctrl+[ is Esc), so every terminal yields one event for one key.
-//  - Release events and focus reports are not keys and are dropped; answers to queries (control
-//    sequences with a private marker, window reports CSI ... t, cursor position reports, and
-//    kitty's graphics answers) are no keys either and are kept apart for the host, which asks
-//    the terminal things during the run too (asked_for). Other strings are dropped.
-//  - Text inside a bracketed paste is typed text: control bytes there are characters, never keys.
-//  - An ESC inside a string that never ended waits for the byte after it: ESC \ ends the
-//    string, any other byte ends it too and begins a sequence of its own.
+// Everything else a terminal sends is no key, and is taken whole however it is split: the
+// strings (OSC, DCS, APC, PM, SOS, ended by ST or BEL, or cut off by CAN, SUB or the ESC of
+// another sequence) and control sequences that are no key. Their 8-bit forms (C1 bytes) count
+// where the byte cannot be UTF-8 text. A control sequence that has begun its parameters, a
+// string, and an ESC with the letter that begins one, wait kAnswerGap for their next bytes, so
+// that an answer split over a slow link does not fall apart into keys; so does a lone ESC while
+// the caller still expects answers. A string or control sequence that no byte continues for that
+// long is dropped, and a control byte no answer holds (Enter, Ctrl-C and the like) ends a string
+// as dropped and is a key itself: a string that never ends cannot swallow the keys after it.
+// Each byte is looked at a bounded number of times, so a flood costs time linear in its size; a
+// control sequence longer than kLongestControl or a string longer than kLongestAnswer is dropped
+// whole when it ends, and until then only its first bytes are kept.
 class KeyDecoder {
  public:
   // Maps a Unicode character to its code page 437 code; nothing when the code page has none.
   using CodeOfUnicode = std::optional<std::uint8_t> (*)(char32_t);
 
+  // How long a lone ESC, or bytes that may begin a key, wait for more when no answer is due:
+  // unnoticed by a person, ample for a key's own bytes, which a terminal sends at once.
   static constexpr std::chrono::milliseconds kEscapeTimeout{30};
+  // How long the parts of an answer may lie apart. A link of 300 ms with jitter delivers the two
+  // parts of an answer written at once up to about 270 ms apart (normal jitter of 50 ms: the
+  // 99.99th percentile; uniform jitter of 100 ms: at most 200 ms), in order.
+  static constexpr std::chrono::milliseconds kAnswerGap{400};
   // An SS3 sequence, or one behind an Alt prefix, that runs longer than this without its final
   // byte is dropped as garbage.
   static constexpr std::size_t kLongestSequence = 64;
@@ -58,9 +52,15 @@ class KeyDecoder {
   explicit KeyDecoder(CodeOfUnicode code_of);
 
   void feed(std::string_view bytes);
+  // The time for which the bytes held may wait for the next one before timeout_elapsed() decides
+  // them; nothing when none are held. answers_due: the caller has asked the terminal something
+  // whose answer has not come yet, so a lone ESC is more likely the start of that answer.
+  std::optional<std::chrono::milliseconds> patience(bool answers_due) const;
+  // No byte came for patience(): a string or control sequence in progress is dropped, and the
+  // held bytes are taken as they stand.
   void timeout_elapsed();
   // True while bytes are held for a key they may begin, and a timeout would decide them. A string
-  // or a control sequence in progress is no key and waits for its end without a timeout.
+  // or a control sequence in progress is no key.
   bool awaiting_more() const { return !held_.empty() && !pending_; }
   bool has_key() const { return !keys_.empty(); }
   std::optional<HostKey> take();

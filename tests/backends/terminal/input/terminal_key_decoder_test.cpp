@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,7 +200,9 @@ const Row kAnswerRows[] = {
     {R"(\x1b]0;title\x1b\\a)", {chr('a')}, "OSC ended by ST"},
     {R"(\x1bP1$r0m\x1b\\b)", {chr('b')}, "DCS answer"},
     {R"(\x1b^note\x1b\\\x1bXsos\x1b\\c)", {chr('c')}, "PM and SOS strings"},
-    {R"(\x1bPab\rcd\x03\x1b\\e)", {chr('e')}, "control bytes inside a string are part of it"},
+    {R"(\x1bPab\rcd\x03e)", {key(NamedKey::kEnter), chr('c'), chr('d'), ctrl(3), chr('e')},
+     "a control byte ends a string as dropped and is a key"},
+    {R"(\x1b]0;t300\x7f)", {key(NamedKey::kBackspace)}, "DEL ends a string too"},
     {R"(\x9fGi=31;OK\x9cd)", {chr('d')}, "8-bit APC and ST"},
     {R"(\x9d0;\xd0\x9c\x9cz)", {chr('z')}, "a C1 ST byte continuing UTF-8 text is no end"},
     {R"(\x90x\x07\x9ey\x07\x98z\x07q)", {chr('q')}, "8-bit DCS, PM and SOS"},
@@ -241,41 +245,142 @@ INSTANTIATE_TEST_SUITE_P(SharedTable, KeyDecoderTable, ::testing::ValuesIn(kTabl
 INSTANTIATE_TEST_SUITE_P(More, KeyDecoderTable, ::testing::ValuesIn(kMoreRows));
 INSTANTIATE_TEST_SUITE_P(Answers, KeyDecoderTable, ::testing::ValuesIn(kAnswerRows));
 
+// A pause of `quiet` with no byte: the decoder's timeout where its patience has run out.
+void pause(KeyDecoder& decoder, std::chrono::milliseconds quiet, bool answers_due = false) {
+  const std::optional<std::chrono::milliseconds> patience = decoder.patience(answers_due);
+  if (patience && *patience <= quiet) decoder.timeout_elapsed();
+}
+
+constexpr std::chrono::milliseconds kPersonsPause{100};
+constexpr std::chrono::milliseconds kLinkJitter{200};
+constexpr std::chrono::milliseconds kLongPause = KeyDecoder::kAnswerGap;
+
 TEST(KeyDecoder, HoldsAnIncompleteSequenceUntilTimeoutOrMoreBytes) {
   KeyDecoder decoder(small_code_page);
+  EXPECT_EQ(decoder.patience(false), std::nullopt);
   decoder.feed("\x1b");
   EXPECT_FALSE(decoder.has_key());
   EXPECT_TRUE(decoder.awaiting_more());
+  // A person's Esc is told soon; while answers are due, an ESC may be one's first byte.
+  EXPECT_EQ(decoder.patience(false), KeyDecoder::kEscapeTimeout);
+  EXPECT_EQ(decoder.patience(true), KeyDecoder::kAnswerGap);
   decoder.feed("[");
   EXPECT_TRUE(decoder.awaiting_more());  // Alt+[ when nothing follows
+  EXPECT_EQ(decoder.patience(false), KeyDecoder::kAnswerGap);
   decoder.feed("1;");
-  // Begun its parameters, the sequence waits for its final byte without a timeout.
+  // Begun its parameters, the sequence is no key, and waits the answers' gap for its final byte.
   EXPECT_FALSE(decoder.awaiting_more());
-  decoder.timeout_elapsed();
+  EXPECT_EQ(decoder.patience(false), KeyDecoder::kAnswerGap);
+  pause(decoder, kLinkJitter);
   EXPECT_FALSE(decoder.has_key());
   decoder.feed("5C");
   EXPECT_EQ(decoder.take(), ctrl(NamedKey::kRight));
   EXPECT_FALSE(decoder.awaiting_more());
+  EXPECT_EQ(decoder.patience(false), std::nullopt);
 }
 
 // Answers whose bytes come apart over a slow link: the parts of a string or of a control sequence
-// past its parameters' start, whatever the time between them, make no keys.
+// past its introducer, with pauses of a link's jitter between them, make no keys.
 TEST(KeyDecoder, AnswersSplitWithPausesMakeNoKeys) {
   for (const std::string& answer :
        {std::string("\x1b_Gi=31;OK\x1b\\"), std::string("\x1b[1;4R"), std::string("\x1b[?62;4c"),
-        std::string("\x1b_Gi=31;ENOTSUPPORTED\x1b\\"), std::string("\x1b[6;16;8t")}) {
+        std::string("\x1b_Gi=31;ENOTSUPPORTED\x1b\\"), std::string("\x1b[6;16;8t"),
+        std::string("\x1b]11;rgb:0/0/0\x07"), std::string("\x1bP1$r0m\x1b\\")}) {
     SCOPED_TRACE(answer.substr(1));
-    KeyDecoder decoder(small_code_page);
-    decoder.feed("a");
-    decoder.feed(answer.substr(0, 3));
-    for (std::size_t i = 3; i < answer.size(); ++i) {
-      decoder.timeout_elapsed();
-      decoder.feed(answer.substr(i, 1));
+    for (std::size_t first = 1; first < answer.size(); ++first) {
+      KeyDecoder decoder(small_code_page);
+      decoder.feed("a");
+      decoder.feed(answer.substr(0, first));
+      // A lone ESC waits the gap only while an answer is due.
+      pause(decoder, kLinkJitter, first == 1);
+      for (std::size_t i = first; i < answer.size(); ++i) {
+        decoder.feed(answer.substr(i, 1));
+        pause(decoder, kLinkJitter);
+      }
+      decoder.feed("b");
+      EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('a'), chr('b')}));
+      // The program asks for no OSC or DCS answer: those are dropped, not kept.
+      const bool kept = answer[1] != ']' && answer[1] != 'P';
+      EXPECT_EQ(decoder.take_answers(), kept ? answer : "");
     }
-    decoder.timeout_elapsed();
-    decoder.feed("b");
-    EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('a'), chr('b')}));
-    EXPECT_EQ(decoder.take_answers(), answer);
+  }
+}
+
+// The splits of answers at the miles prompt: 3, the first part, a pause, the rest, then 00.
+TEST(KeyDecoder, AnAnswerSplitAfterItsIntroducerIsNoKey) {
+  struct Case {
+    const char* first;
+    const char* rest;
+    bool answers_due;
+  };
+  const Case cases[] = {
+      {"\x1b", "[?62;4c", true},          {"\x1b[", "12;40R", false},
+      {"\x1b]", "0;t\x07", false},         {"\x1b_", "Gi=31;OK\x1b\\", false},
+      {"\x1bP", "1$r0m\x1b\\", false},    {"\x1b^", "note\x1b\\", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first + 1) + " | " + c.rest);
+    KeyDecoder decoder(small_code_page);
+    decoder.feed("3");
+    decoder.feed(c.first);
+    pause(decoder, kLinkJitter, c.answers_due);
+    decoder.feed(c.rest);
+    decoder.feed("00");
+    EXPECT_EQ(describe(decode(decoder, {}, true)), describe({chr('3'), chr('0'), chr('0')}));
+  }
+}
+
+// Esc and Alt typed by a person: a lone ESC is the Esc key after the short timeout once no
+// answer is due; Alt with the letter of an introducer only after the answers' gap.
+TEST(KeyDecoder, APersonsEscAndAltStillWork) {
+  KeyDecoder decoder(small_code_page);
+  decoder.feed("\x1b");
+  pause(decoder, KeyDecoder::kEscapeTimeout);
+  EXPECT_EQ(decoder.take(), key(NamedKey::kEscape));
+  decoder.feed("\x1b");
+  pause(decoder, kPersonsPause, true);
+  EXPECT_FALSE(decoder.has_key());
+  pause(decoder, kLongPause, true);
+  EXPECT_EQ(decoder.take(), key(NamedKey::kEscape));
+  decoder.feed("\x1b[");
+  pause(decoder, kPersonsPause);
+  EXPECT_FALSE(decoder.has_key());
+  pause(decoder, kLongPause);
+  EXPECT_EQ(decoder.take(), alt('['));
+  decoder.feed("\x1bx");
+  EXPECT_EQ(decoder.take(), alt('x'));
+}
+
+// Strings that never end: a pause of the answers' gap, or a control byte, ends them as dropped,
+// and the keys after them are keys.
+TEST(KeyDecoder, AStringThatNeverEndsGivesBackTheKeysAfterIt) {
+  struct Case {
+    std::string string;
+    bool pause_after;
+    std::string typed;
+    std::vector<HostKey> expected;
+  };
+  const Case cases[] = {
+      {"\x1b]0;t", true, "300\r", {chr('3'), chr('0'), chr('0'), key(NamedKey::kEnter)}},
+      {"\x1bPq#0", true, "300\r", {chr('3'), chr('0'), chr('0'), key(NamedKey::kEnter)}},
+      {"\x1b]0;t", false, "\x03", {ctrl(3)}},
+      {"\x1bPq#0", false, "\r300", {key(NamedKey::kEnter), chr('3'), chr('0'), chr('0')}},
+      {"\x1bP" + std::string(1 << 20, 'q'), true, "12", {chr('1'), chr('2')}},
+      {"\x9d" "0;t", true, "4", {chr('4')}},
+      // An ESC in the string waits for its next byte; nothing comes: the Esc key.
+      {"\x1b_Gabc\x1b", true, "5", {key(NamedKey::kEscape), chr('5')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.string.substr(1, 8) + " then " + c.typed.substr(0, 1));
+    KeyDecoder decoder(small_code_page);
+    for (std::size_t at = 0; at < c.string.size(); at += 4096) {
+      decoder.feed(std::string_view(c.string).substr(at, 4096));
+    }
+    EXPECT_FALSE(decoder.has_key());
+    if (c.pause_after) pause(decoder, kLongPause);
+    decoder.feed(c.typed);
+    EXPECT_EQ(describe(decode(decoder, {}, true)), describe(c.expected));
+    EXPECT_EQ(decoder.take_answers(), "");
   }
 }
 
@@ -305,12 +410,12 @@ TEST(KeyDecoder, AStringThatNeverEndsMakesNoKeysAndIsEndedByAnotherSequence) {
   KeyDecoder decoder(small_code_page);
   decoder.feed("\x1b_");
   decoder.feed("G");
-  for (int i = 0; i < 1000; ++i) decoder.feed("gl123\r");
+  for (int i = 0; i < 1000; ++i) decoder.feed("gl123;");
   EXPECT_FALSE(decoder.has_key());
   EXPECT_FALSE(decoder.awaiting_more());
-  // An ESC waits for the byte that tells ST from a new sequence, with no timeout.
+  // An ESC waits for the byte that tells ST from a new sequence, for the answers' gap.
   decoder.feed("\x1b");
-  decoder.timeout_elapsed();
+  pause(decoder, kLinkJitter);
   EXPECT_FALSE(decoder.has_key());
   decoder.feed("[B");
   EXPECT_EQ(describe(decode(decoder, {}, true)), describe({key(NamedKey::kDown)}));
