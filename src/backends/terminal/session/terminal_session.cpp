@@ -45,11 +45,21 @@ SessionState session;
 // The crash handlers' own stack: a stack overflow leaves none to run on.
 alignas(16) char crash_stack[64 * 1024];
 
-void leave_now(int patience_ms = TtyModes::kLeavePatienceMs) {
-  if (session.in_modes && session.modes != nullptr) {
-    session.in_modes = 0;
-    session.modes->leave(patience_ms);
+// Said on standard error when the terminal took not even the leave bytes: it is left in the
+// program's modes, and the user needs to know why it looks wrong.
+constexpr std::string_view kNotGivenBack =
+    "tankora: the terminal is not reading: its screen and modes could not be given back (the "
+    "command reset restores them)\n";
+
+void leave_modes(int patience_ms) {
+  session.in_modes = 0;
+  if (!session.modes->leave(patience_ms)) {
+    write_within(STDERR_FILENO, kNotGivenBack, TtyModes::kSignalLeavePatienceMs);
   }
+}
+
+void leave_now(int patience_ms = TtyModes::kLeavePatienceMs) {
+  if (session.in_modes && session.modes != nullptr) leave_modes(patience_ms);
 }
 
 // CAN ends an escape sequence that a signal cut short, so that the bytes after it are read as
@@ -94,8 +104,9 @@ void set_default(int signal_number) {
 // A handler gives the terminal back: a frame cut off first has its escape sequence ended, and a
 // terminal that stopped reading delays the handler only a little.
 void leave_from_handler() {
+  // Only where there is room: a terminal that is not reading gets a CAN with the leave bytes.
   if (session.mid_frame && session.in_modes && session.modes != nullptr) {
-    write_within(session.modes->fd(), kCancel, TtyModes::kSignalLeavePatienceMs);
+    write_within(session.modes->fd(), kCancel, 0);
   }
   leave_now(TtyModes::kSignalLeavePatienceMs);
 }
@@ -109,9 +120,8 @@ void on_ending_signal(int signal_number) {
 
 void on_crash_signal(int signal_number) {
   if (session.in_modes && session.modes != nullptr) {
-    session.in_modes = 0;
-    write_within(session.modes->fd(), kCancel, TtyModes::kSignalLeavePatienceMs);
-    session.modes->leave(TtyModes::kSignalLeavePatienceMs);
+    write_within(session.modes->fd(), kCancel, 0);
+    leave_modes(TtyModes::kSignalLeavePatienceMs);
   }
   set_default(signal_number);
   // A signal that was sent is delivered again when the handler returns; a fault happens again

@@ -62,7 +62,12 @@ std::optional<TtyModes> TtyModes::capture(int fd, std::string_view enter_bytes,
 
 TtyModes::TtyModes(int fd, const termios& saved, std::string_view enter_bytes,
                    std::string_view leave_bytes)
-    : fd_(fd), saved_(saved), raw_(saved), enter_bytes_(enter_bytes), leave_bytes_(leave_bytes) {
+    : fd_(fd),
+      saved_(saved),
+      raw_(saved),
+      enter_bytes_(enter_bytes),
+      leave_bytes_(leave_bytes),
+      cancel_and_leave_bytes_("\x18" + std::string(leave_bytes)) {
   raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw_.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   raw_.c_cc[VMIN] = 1;
@@ -78,11 +83,18 @@ bool TtyModes::enter() const {
   return true;
 }
 
-void TtyModes::leave(int patience_ms) const {
-  write_within(fd_, leave_bytes_, patience_ms);
+bool TtyModes::leave(int patience_ms) const {
+  bool given = write_within(fd_, leave_bytes_, 0);
+  if (!given) {
+    // No room: the terminal is not reading, or reads slowly. The frames queued for it would
+    // only be wiped by the leave bytes; they go, so that the leave bytes are what it reads next.
+    ::tcflush(fd_, TCOFLUSH);
+    given = write_within(fd_, cancel_and_leave_bytes_, patience_ms);
+  }
   // TCSANOW: waiting for the output to drain could be for ever. The output settings are the
   // same in both modes, so the bytes still queued go out as they were meant.
   ::tcsetattr(fd_, TCSANOW, &saved_);
+  return given;
 }
 
 }  // namespace tankora

@@ -30,10 +30,13 @@ class TtyModes {
   // no translation of CR, reads return as soon as one byte is there. False when the terminal
   // refused the settings.
   bool enter() const;
-  // Back to the settings of start-up, exactly. The leave bytes are given at most `patience_ms`
-  // to go out, and the settings are restored whether or not they did, without waiting for the
-  // output to drain: a terminal that stopped reading cannot hold the process.
-  void leave(int patience_ms = kLeavePatienceMs) const;
+  // Back to the settings of start-up, exactly. The leave bytes go out at once where there is
+  // room for them. A terminal that is not reading has what is queued for it discarded first,
+  // and CAN ends a sequence or image it got only the first part of; the leave bytes are then
+  // given at most `patience_ms`. The settings are restored whether or not they went out, without
+  // waiting for the output to drain: a terminal that stopped reading cannot hold the process.
+  // False when the leave bytes could not all be written.
+  bool leave(int patience_ms = kLeavePatienceMs) const;
   // How long the leave bytes may take at an ordinary end, and when a signal ends the run.
   static constexpr int kLeavePatienceMs = 5000;
   static constexpr int kSignalLeavePatienceMs = 300;
@@ -51,6 +54,7 @@ class TtyModes {
   termios raw_;
   std::string enter_bytes_;
   std::string leave_bytes_;
+  std::string cancel_and_leave_bytes_;  // CAN, then the leave bytes
 };
 
 // Writes all of the bytes, going on after partial writes and interrupted calls; gives up on any
