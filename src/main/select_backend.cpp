@@ -13,6 +13,7 @@
 #include "backends/window/window_host.h"
 #endif
 #include "main/unavailable_host.h"
+#include "platform/shown_text.h"
 
 namespace tankora {
 namespace {
@@ -55,13 +56,15 @@ SelectedDisplay select_backend(DisplayChoice display, Process& process) {
     // all.
     process.write_stderr("tankora: no window: " +
                          (window_refusal.empty() ? std::string("no desktop display is named")
-                                                 : window_refusal) +
+                                                 : shown_text(window_refusal)) +
                          "\n");
     return {};
   }
   const TerminalDisplay terminal_display = display == DisplayChoice::kCells
                                                ? TerminalDisplay::kCells
                                                : TerminalDisplay::kPictureWhereItCan;
+  // The refusal may hold a display's name from the environment, or a library's words about it.
+  window_refusal = shown_text(window_refusal);
   TerminalAttempt terminal = make_terminal_host(terminal_display);
   if (terminal.host) {
     if (!window_refusal.empty()) {

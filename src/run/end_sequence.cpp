@@ -10,6 +10,7 @@
 #include "core/report_text.h"
 #include "platform/host.h"
 #include "platform/process.h"
+#include "platform/shown_text.h"
 #include "run/run_state.h"
 
 namespace tankora {
@@ -113,7 +114,7 @@ bool waits_for_key(EndKind kind) { return kind == EndKind::kError || kind == End
 }  // namespace
 
 std::string cause_line(const OsCause& cause) {
-  std::string line = "tankora: " + cause.path + ": ";
+  std::string line = "tankora: " + shown_text(cause.path) + ": ";
   if (!cause.note.empty()) {
     line += cause.note + " (" + system_words(cause.os_error) + ")";
   } else {

@@ -88,7 +88,13 @@ TerminalHost::~TerminalHost() {
 
 bool TerminalHost::open_display() {
   if (display_open_) return true;
-  if (!modes_ || !begin_terminal_session(*modes_)) return false;
+  if (!modes_) return false;
+  if (!begin_terminal_session(*modes_)) {
+    // Out of file handles or another resource: the report says which.
+    const int refusal = errno;
+    RaiseError(ErrorCode::kIllegalFunctionCall,
+               OsCause{"/dev/tty", refusal, "the terminal could not be set up"});
+  }
   display_open_ = true;
   probe();
   update_size();

@@ -9,6 +9,7 @@
 
 #include "backends/terminal/session/terminfo.h"
 #include "backends/terminal/session/tty_modes.h"
+#include "platform/shown_text.h"
 
 namespace tankora {
 namespace {
@@ -84,7 +85,7 @@ LineSet line_set_for_locale() {
 std::variant<TerminalControls, TerminalUnfit> controls_for_terminal(
     std::optional<std::string_view> terminal_type, LineSet lines) {
   const std::string type = terminal_type ? std::string(*terminal_type) : std::string();
-  const TerminalUnfit unfit{"the terminal (TERM=" + type +
+  const TerminalUnfit unfit{"the terminal (TERM=" + shown_text(type) +
                             ") cannot place the cursor; use one that can"};
   if (type == "dumb") return unfit;
   const std::optional<Terminfo> entry =
@@ -96,6 +97,13 @@ std::variant<TerminalControls, TerminalUnfit> controls_for_terminal(
 
   const std::optional<std::string> cup = entry->text("cup");
   if (!cup || cup->empty()) return unfit;
+  // A form the program cannot fill in, or one that gives nothing, cannot place the cursor.
+  if (!Terminfo::takes_numbers(*cup) || Terminfo::expand(*cup, 0, 0).empty() ||
+      Terminfo::expand(*cup, 24, 79).empty()) {
+    return TerminalUnfit{"the terminal's entry (TERM=" + shown_text(type) +
+                         ") places the cursor in a form this program cannot fill in (cup=" +
+                         shown_text(*cup) + "); use another TERM"};
+  }
 
   TerminalControls c;
   c.lines = lines;

@@ -257,7 +257,9 @@ bool begin_terminal_session(const TtyModes& modes) {
   // gives them back.
   SessionSignalBlock hold;
   if (!modes.enter()) {
+    const int refusal = errno;
     end_terminal_session();
+    errno = refusal;
     return false;
   }
   session.in_modes = 1;

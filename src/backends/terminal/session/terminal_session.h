@@ -28,8 +28,8 @@ namespace tankora {
 //  - exit() and std::terminate give the terminal back as well.
 
 // Installs the handlers and enters raw mode and the program's screen. False, with nothing
-// changed, when the terminal refuses raw mode or the wake-up pipe cannot be made. `modes` must
-// stay alive until end_terminal_session().
+// changed, when the terminal refuses raw mode or the wake-up pipe cannot be made; errno then
+// tells why. `modes` must stay alive until end_terminal_session().
 bool begin_terminal_session(const TtyModes& modes);
 // Gives the terminal back and restores the handlers that were there before. Safe to repeat.
 void end_terminal_session();

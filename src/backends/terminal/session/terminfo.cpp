@@ -61,8 +61,41 @@ std::optional<std::string> Terminfo::text(const char* name) const {
   return out;
 }
 
+bool Terminfo::takes_numbers(std::string_view form) {
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (form[i] != '%') continue;
+    if (++i >= form.size()) return false;
+    const char c = form[i];
+    if (c == 'p' || c == 'P' || c == 'g') {
+      ++i;  // the parameter's digit or the variable's letter, whatever it is
+    } else if (c == '\'') {
+      i += 2;  // a character constant: %'x'
+    } else if (c == '{') {
+      while (i < form.size() && form[i] != '}') ++i;
+    } else if (c == 's' || c == 'l') {
+      return false;
+    } else if (std::string_view("%c+-*/m&|^=><AO!~i?te;").find(c) != std::string_view::npos) {
+      continue;
+    } else {
+      // A printf-like conversion: flags, width and precision, then d, o, x, X or s.
+      if (c == ':') ++i;
+      while (i < form.size() && std::string_view("-+# .0123456789").find(form[i]) !=
+                                    std::string_view::npos) {
+        ++i;
+      }
+      if (i >= form.size() || std::string_view("doxX").find(form[i]) == std::string_view::npos) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 std::string Terminfo::expand(const std::string& form, int first, int second) {
-  const char* text = tiparm(form.c_str(), first, second);
+  if (!takes_numbers(form)) return std::string();
+  // Every parameter the language can name is passed, so that a form using %p3 to %p9 reads
+  // zeros rather than what happens to follow on the stack.
+  const char* text = tiparm(form.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
   return text != nullptr ? std::string(text) : std::string();
 }
 

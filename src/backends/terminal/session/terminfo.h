@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tankora {
 
@@ -21,8 +22,12 @@ class Terminfo {
   // A string capability by its short name, without padding delays (no terminal this program
   // meets needs them); nothing when the entry lacks it or cancels it.
   std::optional<std::string> text(const char* name) const;
-  // A string capability with two parameters filled in (cursor addressing).
+  // A string capability with two parameters filled in (cursor addressing). Only for a form that
+  // takes_numbers(): the library would read a number given for a text parameter as a pointer.
   static std::string expand(const std::string& form, int first, int second);
+  // Whether a capability's parameters are all numbers: no %s or %l, which take text, and no
+  // conversion the library does not know.
+  static bool takes_numbers(std::string_view form);
 
  private:
   explicit Terminfo(void* entry) : entry_(entry) {}

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <locale.h>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "backends/terminal/cells/cell_shapes.h"
 #include "backends/terminal/cells/frame_writer.h"
 #include "backends/terminal/cells/narrow_symbols.h"
+#include "backends/terminal/session/terminfo.h"
 #include "backends/terminal/session/tty_modes.h"
 #include "support/unavailable.h"
 
@@ -26,7 +28,13 @@ constexpr std::string_view kMadeUpEntries =
     "\tclear=\\EH\\EJ, cup=\\EY%p1%' '%+%c%p2%' '%+%c, rev=\\Ep, sgr0=\\Eq,\n"
     "tankora-unaddressed|a made-up terminal that cannot address the cursor,\n"
     "\tcols#80, lines#25,\n"
-    "\tcr=\\r, cud1=\\n,\n";
+    "\tcr=\\r, cud1=\\n,\n"
+    "tankora-text-cup|a made-up terminal whose cursor address takes text,\n"
+    "\tcols#80, lines#25,\n"
+    "\tcup=\\E[%p1%s;%p2%dH,\n"
+    "tankora-length-cup|a made-up terminal whose cursor address takes a text's length,\n"
+    "\tcols#80, lines#25,\n"
+    "\tcup=\\E[%p1%l%d;%p2%dH,\n";
 
 class TerminalControlsTest : public ::testing::Test {
  protected:
@@ -74,6 +82,45 @@ TEST_F(TerminalControlsTest, TerminalsThatCannotPlaceTheCursorAreToldInOneLine) 
   ::setenv("TERMINFO", (directory_ / "db").string().c_str(), 1);
   EXPECT_TRUE(std::holds_alternative<TerminalUnfit>(controls_for_terminal("dumb", LineSet::kUnicode)));
   ::unsetenv("TERMINFO");
+}
+
+// The library reads a number given for a text parameter as a pointer: such an entry is refused
+// in words, never expanded.
+TEST_F(TerminalControlsTest, ACursorAddressThatTakesTextIsRefusedInOneLine) {
+  const std::pair<std::string_view, std::string_view> entries[] = {
+      {"tankora-text-cup", "\\e[%p1%s;%p2%dH"}, {"tankora-length-cup", "\\e[%p1%l%d;%p2%dH"}};
+  for (const auto& [type, shown] : entries) {
+    SCOPED_TRACE(type);
+    const auto outcome = controls_for_terminal(type, LineSet::kUnicode);
+    ASSERT_TRUE(std::holds_alternative<TerminalUnfit>(outcome));
+    EXPECT_EQ(std::get<TerminalUnfit>(outcome).why,
+              "the terminal's entry (TERM=" + std::string(type) +
+                  ") places the cursor in a form this program cannot fill in (cup=" +
+                  std::string(shown) + "); use another TERM");
+  }
+}
+
+TEST(TerminfoForms, OnlyNumberParametersAreFilledIn) {
+  const std::pair<const char*, bool> forms[] = {
+      {"\x1b[%i%p1%d;%p2%dH", true},
+      {"\x1bY%p1%' '%+%c%p2%' '%+%c", true},
+      {"\x1b[%p1%{1}%+%03d;%p2%:-3dH", true},
+      {"%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%;", true},
+      {"%Ps%gs%p1%d%Pl%gl%p2%x", true},  // variables named s and l
+      {"%%s%p1%d", true},                // a literal percent sign, then s
+      {"%'s'%p1%d", true},               // the character s as a constant
+      {"\x1b[%p1%s;%p2%dH", false},
+      {"%p1%l%d", false},
+      {"%p1%10s", false},
+      {"%p1%:-5s", false},
+      {"%p1%q", false},
+      {"%p1%", false},
+  };
+  for (const auto& [form, numbers] : forms) {
+    EXPECT_EQ(Terminfo::takes_numbers(form), numbers) << form;
+  }
+  EXPECT_EQ(Terminfo::expand("\x1b[%p1%s;%p2%dH", 1, 2), "");
+  EXPECT_EQ(Terminfo::expand("\x1b[%p3%d;%p1%dH", 1, 2), "\x1b[0;1H");
 }
 
 TEST_F(TerminalControlsTest, UnknownOrUnsetTypesAreTakenForAnsiTerminals) {
