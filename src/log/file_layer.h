@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +84,23 @@ class FileLayer {
   // an existing file.
   static constexpr Handle kNoHandle = -1;
   virtual FileResult<Handle> create(const std::string& path) = 0;
+  // A file made by create_holding: its handle (kNoHandle when a file of that name appeared
+  // meanwhile and nothing was made), and whether it holds the bytes already.
+  struct Created {
+    Handle handle = kNoHandle;
+    bool holds_bytes = false;
+  };
+  // Makes the missing file `path` holding exactly `bytes`, on the medium, and opens it for
+  // reading and writing after them, with the exclusive lock held where the file system has
+  // locks: no other program, and no crash at any point, ever finds it empty or partial. Where
+  // the layer cannot name a file only once it is whole, the file is made empty as create()
+  // makes it (holds_bytes false), for the caller to lock and fill.
+  virtual FileResult<Created> create_holding(const std::string& path,
+                                             std::span<const std::uint8_t> bytes) {
+    (void)bytes;
+    const FileResult<Handle> created = create(path);
+    return {created.status, Created{created.value, false}};
+  }
   // Whether the path still names the file behind the handle (the same device and inode): false
   // once that file has been removed or another has taken its name.
   virtual FileResult<bool> still_named(const std::string& path, Handle handle) = 0;
@@ -92,7 +110,8 @@ class FileLayer {
   // that no other run is half-way through writing to it.
   virtual FileStatus remove_created(const std::string& path, Handle handle) = 0;
   // Waits until this handle holds the exclusive advisory lock of the file, for a bounded time:
-  // a lock another program still holds then is a lock conflict (EWOULDBLOCK).
+  // a lock another program still holds then is a lock conflict (EWOULDBLOCK). A file system
+  // without working locks says ENOLCK or EOPNOTSUPP (locks_unavailable()).
   virtual FileStatus lock_exclusive(Handle handle) = 0;
   // One read of up to bytes.size() bytes at the current position; 0 at the end of the file.
   virtual FileResult<std::size_t> read(Handle handle, std::span<std::uint8_t> bytes) = 0;
@@ -106,6 +125,12 @@ class FileLayer {
   // Gives the handle back; it is gone afterwards even when a failure is reported.
   virtual FileStatus close(Handle handle) = 0;
 };
+
+// Whether a lock failure says the file system has no working locks (an NFS mount whose lock
+// service is unreachable), rather than that another program holds it.
+inline bool locks_unavailable(const FileStatus& status) {
+  return status.os_error() == ENOLCK || status.os_error() == EOPNOTSUPP;
+}
 
 // How long the append waits for a lock held by another program: long enough for another run's
 // append, which holds it for one read and one write, and short enough that a program that

@@ -60,41 +60,51 @@ struct AppendPoint {
 // between the look and the create.
 constexpr int kOpenAttempts = 8;
 
-// The log opened for the append, its exclusive lock held, and whether this run created it.
+// The log opened for the append, its exclusive lock held (where the file system has locks),
+// whether this run created it, and whether it holds the new line already (a new log is made
+// with its first line in it).
 struct AppendTarget {
   OpenFile file;
   bool created = false;
+  bool written = false;
 };
 
-// Opens the existing file or creates it, and waits for its lock. The lock is held until the file
-// is closed, so that runs appending at once each find the point after the other's line instead
-// of overwriting it; readers take no lock. A lock that another program keeps is a lock conflict
-// once the patience runs out, with the file untouched. A file that is no longer the one at the
-// path once the lock is had was taken away meanwhile: a line written to it would be lost, so the
-// path is opened anew.
-AppendTarget open_for_append(FileLayer& files, const std::string& path) {
+// Opens the existing file or creates it holding `first_line`, and waits for its lock. The lock is
+// held until the file is closed, so that runs appending at once each find the point after the
+// other's line instead of overwriting it; readers take no lock. A lock that another program still
+// keeps is a lock conflict once the patience runs out, with the file untouched; a file system
+// without working locks is appended to without one. A file that is no longer the one at the path
+// once the lock is had was taken away meanwhile: a line written to it would be lost, so the path
+// is opened anew. A file this call created empty and cannot go on with is taken away again.
+AppendTarget open_for_append(FileLayer& files, const std::string& path,
+                             std::span<const std::uint8_t> first_line) {
   for (int attempt = 1;; ++attempt) {
     std::optional<AppendTarget> target;
     const FileResult<FileLayer::Handle> opened = files.open_read_write(path);
     if (opened.ok()) {
-      target.emplace(AppendTarget{OpenFile(files, opened.value), false});
+      target.emplace(AppendTarget{OpenFile(files, opened.value), false, false});
     } else if (opened.status.code() != ErrorCode::kFileNotFound) {
       raise(opened.status, path);
     } else {
-      const FileResult<FileLayer::Handle> created = files.create(path);
+      const FileResult<FileLayer::Created> created = files.create_holding(path, first_line);
       if (!created.ok()) raise(created.status, path);
-      if (created.value != FileLayer::kNoHandle) {
-        target.emplace(AppendTarget{OpenFile(files, created.value), true});
+      if (created.value.handle != FileLayer::kNoHandle) {
+        AppendTarget made{OpenFile(files, created.value.handle), true, created.value.holds_bytes};
+        if (made.written) return made;
+        target.emplace(std::move(made));
       }
     }
     if (target) {
+      const auto give_up = [&](const FileStatus& status, std::string note = {}) {
+        if (target->created) files.remove_created(path, target->file.handle());
+        raise(status, path, std::move(note));
+      };
       const FileStatus locked = files.lock_exclusive(target->file.handle());
-      if (!locked.ok()) {
-        raise(locked, path,
-              locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
+      if (!locked.ok() && !locks_unavailable(locked)) {
+        give_up(locked, locked.os_error() == EWOULDBLOCK ? "still locked by another program" : "");
       }
       const FileResult<bool> named = files.still_named(path, target->file.handle());
-      if (!named.ok()) raise(named.status, path);
+      if (!named.ok()) give_up(named.status);
       if (named.value) return std::move(*target);
     }
     // Gone again every time between the look and the open: it cannot be opened, not "not found".
@@ -155,19 +165,30 @@ AppendPoint find_append_point(OpenFile& file, const std::string& path) {
 }
 
 // Puts back the bytes a failed write may have changed and cuts off what it may have added.
-// Best effort: the failure being reported is the write's, whatever happens here.
-void restore(OpenFile& file, const AppendPoint& point) {
+// Every step is tried whatever the one before did; the first failure is returned, for the report
+// beside the write's own.
+FileStatus restore(OpenFile& file, const AppendPoint& point) {
   FileLayer& files = file.files();
-  if (files.seek(file.handle(), point.position).ok()) {
+  FileStatus first;
+  const auto note = [&first](const FileStatus& status) {
+    if (first.ok() && !status.ok()) first = status;
+  };
+  const FileStatus sought = files.seek(file.handle(), point.position);
+  note(sought);
+  if (sought.ok()) {
     std::span<const std::uint8_t> rest(point.old_tail);
     while (!rest.empty()) {
       const FileResult<std::size_t> written = files.write(file.handle(), rest);
-      if (!written.ok() || written.value == 0) break;
+      if (!written.ok() || written.value == 0) {
+        note(written.ok() ? FileStatus::failure(ErrorCode::kDiskFull, ENOSPC) : written.status);
+        break;
+      }
       rest = rest.subspan(std::min(written.value, rest.size()));
     }
   }
-  files.truncate(file.handle(), point.old_size);
-  files.sync(file.handle());
+  note(files.truncate(file.handle(), point.old_size));
+  note(files.sync(file.handle()));
+  return first;
 }
 
 }  // namespace
@@ -203,10 +224,6 @@ void MileageLog::append_record(float figure) {
   if (!process_.lock_files()) RaiseError(ErrorCode::kPermissionDenied);
   const FilesHeld held(process_);
   const FileResult<std::string> path = resolved(files_);
-  AppendTarget target = open_for_append(files_, path.value);
-  CreatedFile created(target, path.value);
-  OpenFile& file = target.file;
-  const AppendPoint point = find_append_point(file, path.value);
 
   const std::string line = figure_text(figure) + ",\"" + date_text(process_.today()) + "\"\r\n";
   std::array<std::uint8_t, LogByteSource::kBlockSize> buffer{};
@@ -214,33 +231,52 @@ void MileageLog::append_record(float figure) {
   std::copy_n(line.begin(), count, buffer.begin());
   const std::span<const std::uint8_t> bytes(buffer.data(), count);
 
+  AppendTarget target = open_for_append(files_, path.value, bytes);
+  CreatedFile created(target, path.value);
+  OpenFile& file = target.file;
+
   // Close: the line in one write at the append point, put on the medium, then the handle back.
   // A write that fails or falls short leaves the file exactly as it was before the report, and
-  // a file this run created is gone again.
-  if (const FileStatus sought = files_.seek(file.handle(), point.position); !sought.ok()) {
-    raise(sought, path.value);
-  }
-  const FileResult<std::size_t> written = files_.write(file.handle(), bytes);
+  // a file this run created is gone again. A new log holds its line already.
+  AppendPoint point;
   FileStatus failure;
-  if (!written.ok()) {
-    failure = written.status;
-  } else if (written.value < bytes.size()) {
-    failure = FileStatus::failure(ErrorCode::kDiskFull, 0);
-  } else if (const FileStatus synced = files_.sync(file.handle()); !synced.ok()) {
-    failure = synced;
-  } else if (const KeepResult kept = process_.keep_files(); kept != KeepResult::kKept) {
-    // The storage kept its old copy, so the file goes back to match it.
-    failure = FileStatus::failure(
-        kept == KeepResult::kStorageFull ? ErrorCode::kDiskFull : ErrorCode::kPermissionDenied, 0);
+  if (!target.written) {
+    point = find_append_point(file, path.value);
+    if (const FileStatus sought = files_.seek(file.handle(), point.position); !sought.ok()) {
+      raise(sought, path.value);
+    }
+    const FileResult<std::size_t> written = files_.write(file.handle(), bytes);
+    if (!written.ok()) {
+      failure = written.status;
+    } else if (written.value < bytes.size()) {
+      failure = FileStatus::failure(ErrorCode::kDiskFull, 0);
+    } else if (const FileStatus synced = files_.sync(file.handle()); !synced.ok()) {
+      failure = synced;
+    }
+  }
+  if (failure.ok()) {
+    if (const KeepResult kept = process_.keep_files(); kept != KeepResult::kKept) {
+      // The storage kept its old copy, so the file goes back to match it.
+      failure = FileStatus::failure(
+          kept == KeepResult::kStorageFull ? ErrorCode::kDiskFull : ErrorCode::kPermissionDenied,
+          0);
+    }
   }
   if (!failure.ok()) {
-    restore(file, point);
+    const FileStatus restored = restore(file, point);
     created.take_back();
     file.close();
+    if (!restored.ok()) {
+      // The file may hold part of the line: the report says so, and why.
+      RaiseError(failure.code(),
+                 OsCause{path.value, restored.os_error(), "the log could not be put back"});
+    }
     raise(failure, path.value);
   }
   created.keep();
-  if (const FileStatus closed = file.close(); !closed.ok()) raise(closed, path.value);
+  // The line is on the medium: a failing close cannot take it away, and reporting the trip as
+  // failed would have it typed, and kept, twice.
+  file.close();
 }
 
 void MileageLog::open_for_reading() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "log/errno_map.h"
@@ -79,6 +80,36 @@ class PosixFileLayer final : public FileLayer {
       return {errno_status(FileOperation::kCreate, errno), kNoHandle};
     }
     return {{}, fd};
+  }
+
+  FileResult<Created> create_holding(const std::string& path,
+                                     std::span<const std::uint8_t> bytes) override {
+    // An unnamed file in the log's directory, named once it is whole.
+    const std::string directory = directory_part(path);
+    const int unnamed = retrying([&] {
+      return ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
+    });
+    if (unnamed != -1) {
+      const FileResult<Created> made = fill_and_name(unnamed, path, bytes, {});
+      // A file system that cannot link an unnamed file goes on to a hidden named one.
+      if (made.ok() || !cannot_link(made.status.os_error())) return made;
+    } else if (!no_unnamed_files(errno)) {
+      return {errno_status(FileOperation::kCreate, errno), {}};
+    }
+    // A hidden file beside the log, given the log's name by a hard link once it is whole.
+    const std::string hidden = hidden_name(path);
+    const int named = retrying([&] {
+      return ::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    });
+    if (named == -1) {
+      if (errno == EEXIST) return FileLayer::create_holding(path, bytes);
+      return {errno_status(FileOperation::kCreate, errno), {}};
+    }
+    const FileResult<Created> made = fill_and_name(named, path, bytes, hidden);
+    ::unlink(hidden.c_str());
+    if (made.ok() || !cannot_link(made.status.os_error())) return made;
+    // No links at all: the file is made empty and filled by the caller.
+    return FileLayer::create_holding(path, bytes);
   }
 
   FileResult<bool> still_named(const std::string& path, Handle handle) override {
@@ -156,7 +187,7 @@ class PosixFileLayer final : public FileLayer {
   }
 
   FileStatus sync(Handle handle) override {
-    if (::fdatasync(handle) != 0) {
+    if (retrying([&] { return ::fdatasync(handle); }) != 0) {
       // EINVAL: the file is of a kind that cannot be synced, so there is nothing to wait for.
       if (errno == EINVAL) return {};
       return errno_status(FileOperation::kSync, errno);
@@ -201,6 +232,73 @@ class PosixFileLayer final : public FileLayer {
       return {errno_status(operation, refusal), -1};
     }
     return {{}, fd};
+  }
+
+  // The file system or the kernel has no unnamed files (O_TMPFILE).
+  static bool no_unnamed_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+  }
+  // The file system cannot give a file a second name.
+  static bool cannot_link(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == ENOSYS ||
+           error == EMLINK;
+  }
+
+  static std::string hidden_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return directory + "." + name + "." + std::to_string(::getpid()) + ".new";
+  }
+
+  // Locks, writes, syncs and names the new file `fd` (unnamed where `hidden` is empty); closes
+  // it on a failure. kNoHandle when a file took the name meanwhile.
+  FileResult<Created> fill_and_name(int fd, const std::string& path,
+                                    std::span<const std::uint8_t> bytes,
+                                    const std::string& hidden) {
+    const auto failed = [fd](FileOperation operation, int error) -> FileResult<Created> {
+      ::close(fd);
+      return {errno_status(operation, error), {}};
+    };
+    // Nobody else can reach the file yet: the lock is had at once, or the file system has none.
+    if (retrying([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0 && errno != ENOLCK &&
+        errno != EOPNOTSUPP) {
+      return failed(FileOperation::kLock, errno);
+    }
+    for (std::span<const std::uint8_t> rest = bytes; !rest.empty();) {
+      const ssize_t n = retrying([&] { return ::write(fd, rest.data(), rest.size()); });
+      if (n < 0) return failed(FileOperation::kWrite, errno);
+      if (n == 0) return failed(FileOperation::kWrite, ENOSPC);
+      rest = rest.subspan(static_cast<std::size_t>(n));
+    }
+    if (retrying([&] { return ::fdatasync(fd); }) != 0 && errno != EINVAL) {
+      return failed(FileOperation::kSync, errno);
+    }
+    int linked = -1;
+    if (hidden.empty()) {
+      linked = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+      if (linked != 0 && (errno == ENOENT || errno == EPERM)) {
+        // Naming a descriptor takes a privilege; its /proc name does not.
+        const std::string own = "/proc/self/fd/" + std::to_string(fd);
+        linked = ::linkat(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+      }
+    } else {
+      linked = ::link(hidden.c_str(), path.c_str());
+    }
+    if (linked != 0) {
+      if (errno == EEXIST) {
+        ::close(fd);
+        return {{}, Created{kNoHandle, false}};
+      }
+      return failed(FileOperation::kCreate, errno == ENOENT && hidden.empty() ? EOPNOTSUPP : errno);
+    }
+    // The new name on the medium too; the record is whole either way.
+    const int directory = ::open(directory_part(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory != -1) {
+      retrying([&] { return ::fsync(directory); });
+      ::close(directory);
+    }
+    return {{}, Created{fd, true}};
   }
 
   // A missing file is "File not found" only when its directory exists.

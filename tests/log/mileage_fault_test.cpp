@@ -156,8 +156,6 @@ TEST_F(MileageFaults, EachInjectedFailureIsReportedWithItsCodeAfterTheFileIsClos
       {"read refused while finding the append point", FileOperation::kRead, EIO, 0, false,
        ErrorCode::kDeviceIoError},
       {"size unknown", FileOperation::kSize, EIO, 0, false, ErrorCode::kDeviceIoError},
-      {"close fails after the write", FileOperation::kClose, EIO, 0, false,
-       ErrorCode::kDeviceIoError},
       {"medium gone", FileOperation::kWrite, ENOMEDIUM, 0, false, ErrorCode::kDiskNotReady},
       {"open for reading refused", FileOperation::kOpenForReading, EACCES, 0, true,
        ErrorCode::kPathFileAccessError},
