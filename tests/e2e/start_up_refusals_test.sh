@@ -72,4 +72,21 @@ grep -qF ':\e]0;PWNED\x07' "$HOSTILE_STDERR" || fail "DISPLAY is not shown escap
 tmux_cleanup
 ((failures == failed_before)) && echo "ok: a display name's control bytes are shown escaped"
 
+# A refusal of the window in the environment that this process did not set itself: ignored.
+failed_before=$failures
+hostile_start "export TANKORA_WINDOW_REFUSED='planted reason' DISPLAY=:97 TERM=xterm-256color" "$program"
+tmux_wait_text 5 32 "Tankora 4.4"
+tmux_keys Space
+tmux_wait_text 8 29 "Choose fuel units"
+tmux_keys g
+tmux_wait_text 12 25 "Miles done ? "
+tmux_keys C-c
+tmux_wait_text 12 38 "*Break*"
+tmux_keys x
+tmux_wait_exit
+grep -q 'planted reason' "$HOSTILE_STDERR" && fail "an inherited window refusal was taken: $(cat "$HOSTILE_STDERR")"
+grep -q 'DISPLAY=:97' "$HOSTILE_STDERR" || fail "the window was not tried: $(cat "$HOSTILE_STDERR")"
+tmux_cleanup
+((failures == failed_before)) && echo "ok: a window refusal from the environment is no refusal"
+
 end_checks "ok: start-up refusals are told in words, with nothing raw on standard error"

@@ -60,6 +60,26 @@ Armed* armed = nullptr;
 
 void on_crash(int) { start_again(armed->restart.crashed_environment); }
 
+// This process and no other: its id and its start time, which an execve keeps and no other
+// process has. The new start takes a refusal only with its own mark, so that one inherited
+// from another program's environment (or set by a user) is no refusal.
+std::string process_mark() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return {};
+  // After the command name: the state is the 3rd field, the start time the 22nd.
+  std::size_t at = name_end + 1;
+  for (int field = 3; field <= 22; ++field) {
+    at = stat.find_first_not_of(' ', at);
+    if (at == std::string::npos) return {};
+    const std::size_t end = stat.find(' ', at);
+    if (field == 22) return std::to_string(::getpid()) + "." + stat.substr(at, end - at);
+    at = end;
+  }
+  return {};
+}
+
 std::vector<char*> environment_with(std::string& entry) {
   std::vector<char*> environment;
   for (char** each = environ; *each != nullptr; ++each) {
@@ -83,8 +103,10 @@ bool prepare(Restart& restart, const std::string& why_if_late, const std::string
     ++at;
   }
   restart.argv.push_back(nullptr);
-  restart.late_entry = std::string(kRefusalVariable) + "=" + why_if_late;
-  restart.crashed_entry = std::string(kRefusalVariable) + "=" + why_if_crashed;
+  const std::string mark = process_mark();
+  if (mark.empty()) return false;
+  restart.late_entry = std::string(kRefusalVariable) + "=" + mark + ":" + why_if_late;
+  restart.crashed_entry = std::string(kRefusalVariable) + "=" + mark + ":" + why_if_crashed;
   restart.late_environment = environment_with(restart.late_entry);
   restart.crashed_environment = environment_with(restart.crashed_entry);
   ::sigprocmask(SIG_SETMASK, nullptr, &restart.mask);
@@ -163,9 +185,11 @@ StartWatchdog::~StartWatchdog() {
 std::optional<std::string> take_window_refusal() {
   const char* value = std::getenv(kRefusalVariable);
   if (value == nullptr) return std::nullopt;
-  std::string why = value;
+  const std::string entry = value;
   ::unsetenv(kRefusalVariable);
-  return why;
+  const std::string mark = process_mark();
+  if (mark.empty() || !entry.starts_with(mark + ":")) return std::nullopt;
+  return entry.substr(mark.size() + 1);
 }
 
 }  // namespace tankora

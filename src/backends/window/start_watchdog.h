@@ -42,7 +42,10 @@ class StartWatchdog {
 };
 
 // The reason an earlier start of this process gave up the window, removed from the environment
-// so that programs started later do not see it; nothing on a first start.
+// so that programs started later do not see it; nothing on a first start. The restart marks the
+// reason with the process's id and start time: a value in the environment that this process did
+// not set itself (inherited, or a user's) is removed and ignored, so the program reads no
+// environment variable of its own.
 std::optional<std::string> take_window_refusal();
 
 }  // namespace tankora
