@@ -2,7 +2,8 @@
 # The first record of a new log against a failing file system, by strace's fault injection in
 # the real program: flock failing with ENOLCK (no working locks: the trip is kept), the first
 # fstat of the log failing with EIO, fdatasync interrupted (EINTR: retried, the trip kept), the
-# close failing with ENOSPC once the record is on the medium (the trip kept, no report), and
+# close failing with ENOSPC once the record is on the medium (the trip kept, no report), a file
+# system without unnamed files (a hidden file named by a link instead, and gone after), and
 # kill -9 at the entry of every system call from the look for the log to its close: never an
 # empty or partial mileage.dat; the record is there once it has been named, and not before.
 # Arguments: the program, the build directory.
@@ -123,14 +124,16 @@ faults=(
   "flock ENOLCK|flock|LOCK_EX|error=ENOLCK"
   "fdatasync EINTR|fdatasync|deleted|error=EINTR"
   "close ENOSPC after the record is on the medium|close|deleted|error=ENOSPC"
+  "no unnamed files (O_TMPFILE EOPNOTSUPP): a hidden file is linked|openat|O_TMPFILE|error=EOPNOTSUPP|link[(][^)]*/[.]mileage[.]dat[.][0-9]+[.]new"
 )
 for fault in "${faults[@]}"; do
-  IFS='|' read -r what name pattern action <<<"$fault"
+  IFS='|' read -r what name pattern action shown <<<"$fault"
   failed_before=$failures
   pid=$(head -1 "$baseline" | cut -d' ' -f1)
   inject "$what" "$name" "$pattern" "$action" || continue
   tmux_quit_run
   expect_log "$what" 1
+  [[ -z $shown ]] || grep -qE "$shown" "$work.trace" || fail "$what: the trace has no $shown"
   tmux_cleanup
   ((failures == failed_before)) && echo "ok: $what: the trip is kept, once"
 done
