@@ -25,9 +25,9 @@ namespace {
 // How often a process continued in the background looks whether it is in the foreground again.
 constexpr int kForegroundCheckMilliseconds = 200;
 
-// How long after start-up answers that missed the start-up's wait are still looked for, when
-// the terminal answered none of its queries in time (a slow link): a terminal that never
-// answers does not slow the Esc key for the whole run.
+// How long answers that missed their wait (the start-up's, or a resize's) are still looked for
+// before a lone ESC is the Esc key again at once: a terminal that never answers does not slow
+// the Esc key for the whole run.
 constexpr std::chrono::seconds kLateAnswersWindow{10};
 
 // The most a resize waits for the terminal's new pixel sizes.
@@ -149,11 +149,12 @@ void TerminalHost::probe() {
   const TerminalRoom room = measure_room();
   abilities_.learn(r, pictures, room.columns, room.rows);
   late_answers_ = !r.device_attributes;
-  late_answers_until_ = std::chrono::steady_clock::now() + kLateAnswersWindow;
+  fence_seen_ = r.device_attributes;
+  answers_due_until_ = std::chrono::steady_clock::now() + kLateAnswersWindow;
 }
 
 bool TerminalHost::answers_due() const {
-  return late_answers_ && std::chrono::steady_clock::now() < late_answers_until_;
+  return !fence_seen_ && std::chrono::steady_clock::now() < answers_due_until_;
 }
 
 bool TerminalHost::absorb_answers() {
@@ -183,6 +184,7 @@ void TerminalHost::relearn_pixel_sizes() {
   if (!abilities_.told_pixel_sizes || !abilities_.protocol || !terminal_session_shown()) return;
   using Clock = std::chrono::steady_clock;
   fence_seen_ = false;
+  answers_due_until_ = Clock::now() + kLateAnswersWindow;
   write_to_terminal("\x1b[14t\x1b[16t\x1b[c");
   const Clock::time_point deadline = Clock::now() + kRelearnBudget;
   while (!fence_seen_) {

@@ -99,8 +99,9 @@ class TerminalHost final : public Host {
   // The start-up's wait ended before the fence: the answers still on the way count as start-up
   // answers until the fence comes.
   bool late_answers_ = false;
-  std::chrono::steady_clock::time_point late_answers_until_{};
-  // Answers to the start-up's queries are still on their way.
+  std::chrono::steady_clock::time_point answers_due_until_{};
+  // Answers to the queries asked are still on their way: the device attributes answer that ends
+  // each round has not come, and the round was asked a bounded time ago.
   bool answers_due() const;
   bool probed_ = false;
   bool display_open_ = false;

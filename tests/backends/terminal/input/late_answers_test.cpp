@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "backends/terminal/terminal_host.h"
 #include "screen/surface.h"
@@ -135,6 +137,27 @@ TEST_F(LateAnswers, AGraphicsAnswerAfterTheFenceIsAStray) {
   EXPECT_EQ(host_->next_key(), HostKey::character('z'));
   host_->present(surface_);
   EXPECT_FALSE(host_->showing_picture());
+}
+
+// While the start-up's answers are due, a lone ESC waits the answers' gap: the fence split right
+// after its ESC, 200 ms apart as over a link with jitter, types nothing. Once it has come, a lone
+// ESC is the Esc key at once again.
+TEST_F(LateAnswers, AnAnswerSplitAfterItsEscWhileAnswersAreDueIsNoKey) {
+  ASSERT_TRUE(host_->open_display());
+  host_->present(surface_);
+  pty_.type("3\x1b");
+  std::thread link([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    pty_.type(std::string(kAttributes.substr(1)) + "00");
+  });
+  EXPECT_EQ(host_->next_key(), HostKey::character('3'));
+  EXPECT_EQ(host_->next_key(), HostKey::character('0'));
+  EXPECT_EQ(host_->next_key(), HostKey::character('0'));
+  link.join();
+  pty_.type("\x1b");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host_->next_key(), HostKey::key(NamedKey::kEscape));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, KeyDecoder::kAnswerGap);
 }
 
 }  // namespace
