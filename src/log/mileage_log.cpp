@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "log/append_point.h"
 #include "log/date_text.h"
 #include "log/field_reader.h"
 #include "core/figure_text.h"
@@ -26,8 +27,6 @@ namespace tankora {
 namespace {
 
 constexpr const char* kFileName = "mileage.dat";
-// The append point is looked for only this far before the end of the file.
-constexpr std::uint64_t kAppendSearch = 128;
 
 // A failure of an operation on `path`, with the operating system's account of it where there is
 // one.
@@ -138,13 +137,13 @@ class CreatedFile {
   const std::string& path_;
 };
 
-// The first 1A within the last 128 bytes, or the end of the file. Everything from the search
-// start to the end is read, which also keeps the bytes the new line will overwrite.
+// The append point (log/append_point.h). Everything from the search start to the end is read,
+// which also keeps the bytes the new line will overwrite.
 AppendPoint find_append_point(OpenFile& file, const std::string& path) {
   FileLayer& files = file.files();
   const FileResult<std::uint64_t> size = files.size(file.handle());
   if (!size.ok()) raise(size.status, path);
-  const std::uint64_t start = size.value > kAppendSearch ? size.value - kAppendSearch : 0;
+  const std::uint64_t start = append_search_start(size.value);
   if (const FileStatus sought = files.seek(file.handle(), start); !sought.ok()) raise(sought, path);
 
   std::vector<std::uint8_t> read_bytes;
@@ -156,11 +155,11 @@ AppendPoint find_append_point(OpenFile& file, const std::string& path) {
     read_bytes.insert(read_bytes.end(), block.begin(),
                       block.begin() + static_cast<std::ptrdiff_t>(read.value));
   }
-  const auto mark = std::find(read_bytes.begin(), read_bytes.end(), LogByteSource::kEndMark);
+  const std::size_t at = append_point_in(read_bytes);
   AppendPoint point;
-  point.position = start + static_cast<std::uint64_t>(mark - read_bytes.begin());
+  point.position = start + at;
   point.old_size = start + read_bytes.size();
-  point.old_tail.assign(mark, read_bytes.end());
+  point.old_tail.assign(read_bytes.begin() + static_cast<std::ptrdiff_t>(at), read_bytes.end());
   return point;
 }
 

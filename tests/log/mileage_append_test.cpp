@@ -61,6 +61,23 @@ TEST_F(MileageAppend, OverwritesFromTheFirstEndMarkOfTheLast128Bytes) {
             head + "29.5,\"12-21-1998\"\r\n" + rest.substr(18) + "\x1A" + "tail");
 }
 
+// The edge of the search: a mark 128 bytes from the end (counting the mark) is the last one
+// found, one byte further back is passed over.
+TEST_F(MileageAppend, TheSearchReachesExactly128BytesBackFromTheEnd) {
+  const std::string head = "30,\"01-05-1999\"\r\n";
+  const std::string line = "29.5,\"12-21-1998\"\r\n";
+  for (const std::size_t from_end : {127U, 128U, 129U}) {
+    SCOPED_TRACE(from_end);
+    const std::string after(from_end - 1, ' ');
+    dir_.write("mileage.dat", head + "\x1A" + after);
+    log_.append_record(29.5F);
+    const std::string expected = from_end <= 128
+                                     ? head + line + after.substr(line.size() - 1)
+                                     : head + "\x1A" + after + line;
+    EXPECT_EQ(dir_.read("mileage.dat"), expected);
+  }
+}
+
 TEST_F(MileageAppend, AnEndMarkFurtherBackIsPassedOverAndHidesTheNewLines) {
   const std::string head = "30,\"01-05-1999\"\r\n";
   const std::string filler = std::string(200, ' ') + "\r\n";
