@@ -17,8 +17,6 @@ constexpr int kSignificantDigits = 18;
 // the exponent saturates here instead of wrapping.
 constexpr std::int64_t kExponentCeiling = 1000000;
 
-bool is_leading_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_inner_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The integer range a "%" or "&" suffix demands of the number in front of it.

@@ -32,4 +32,9 @@ struct NumberReading {
 // never raised; on a failure the value is 0.
 NumberReading read_number(std::string_view text);
 
+// What read_number skips in front of a number: a blank, a tab or a line feed.
+inline bool is_leading_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// What a decimal number may hold between any two of its characters: those and a CR.
+inline bool is_inner_blank(char c) { return is_leading_blank(c) || c == '\r'; }
+
 }  // namespace tankora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/number_text.h"
+
 namespace tankora {
 
 namespace {
@@ -18,8 +20,6 @@ constexpr std::int64_t kCompactExponentLimit = 100000;
 // integer is too wide whatever digits follow, so later ones need not be kept.
 constexpr std::size_t kRadixDigitCap = 24;
 
-bool is_leading_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_inner_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
