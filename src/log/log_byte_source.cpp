@@ -40,6 +40,7 @@ std::size_t LogByteSource::read_block() {
     if (read.status.os_error() == 0) RaiseError(read.status.code());
     RaiseError(read.status.code(), OsCause{std::string(path_), read.status.os_error(), {}});
   }
+  read_so_far_ += read.value;
   return read.value;
 }
 

@@ -52,6 +52,10 @@ class LogByteSource {
   // Takes the first `count` bytes of buffered(); none of them may be a 1A byte.
   void skip(std::size_t count) { position_ += count; }
 
+  // Where in the file the next byte taken lies, counted from 0; meaningful until the end of
+  // the data has been met.
+  std::uint64_t offset() const { return read_so_far_ - (count_ - position_); }
+
   // The longest rest that join_next_block() keeps in front of the next block.
   static constexpr std::size_t kMostJoined = 64;
   // Reads the next block now, while buffered() still holds a rest of 1 to kMostJoined bytes,
@@ -82,6 +86,7 @@ class LogByteSource {
   alignas(64) std::array<std::uint8_t, kMostJoined + kBlockSize> buffer_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;
+  std::uint64_t read_so_far_ = 0;  // the bytes all reads of the file delivered
   bool at_end_ = false;
 };
 

@@ -330,6 +330,8 @@ std::size_t MileageLog::read_figures(std::span<float> figures) {
   return 1 + read_written_lines(reading().bytes, figures.subspan(1));
 }
 
+std::uint64_t MileageLog::read_offset() { return reading().bytes.offset(); }
+
 // Nothing was written through a read-only handle, so a failing close loses nothing.
 void MileageLog::close() { open_.reset(); }
 

@@ -47,6 +47,9 @@ class MileageLog {
   // read_record would certainly read it before ending the record or failing: the same read,
   // with the same error, before anything of the record is handled.
   std::size_t read_figures(std::span<float> figures);
+  // Where in the file the next record's reading begins (the bytes a field skips included);
+  // meaningful until end_of_file() has given true.
+  std::uint64_t read_offset();
   // Releases the file opened for reading; nothing happens when none is open.
   void close();
 
