@@ -22,7 +22,8 @@ tankora_library(tankora_backend_browser_web backends/browser/web
 include(${PROJECT_SOURCE_DIR}/cmake/page_numbers.cmake)
 tankora_page_numbers(tankora_backend_browser_web)
 
-add_executable(tankora ${PROJECT_SOURCE_DIR}/src/main/web/web_main.cpp)
+file(GLOB web_main_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/main/web/*.cpp)
+add_executable(tankora ${web_main_sources})
 # Whole: nothing in the program calls the functions the page calls, so the linker would
 # otherwise leave them out.
 target_link_libraries(tankora PRIVATE tankora_app tankora_backend_browser_web)

@@ -270,9 +270,9 @@ async function replacing(browser, url) {
         'replace: Undo is gone after the next run', 'replace: Undo is still offered after a run');
   const before = await storedLog(page);
 
-  await hand('shopping.txt', 'milk\r\neggs\r\nbread, butter\r\n');
-  await expectNotice(page, 'Log not replaced: shopping.txt, line 1: no figure, so this is not ' +
-                     'a mileage log', 'replace, a text file');
+  await hand('nodate.dat', '30\r\n');
+  await expectNotice(page, 'Log not replaced: nodate.dat, line 1: Input past end of file',
+                     'replace, a figure without its date');
   await shot(page, 'replace-refused');
   let seed = 7;
   const random = Buffer.alloc(4096);

@@ -239,9 +239,9 @@ async function replacing(browser, url) {
   await expectNotice(page, 'Replace undone. The log holds 2 records.', 'replace, Undo');
   check(await storedLog(page) === start, 'replace: Undo puts the old log back',
         `replace: after Undo the log is ${show(await storedLog(page))}`);
-  await hand('shopping.txt', 'milk\r\neggs\r\nbread, butter\r\n');
-  await expectNotice(page, 'Log not replaced: shopping.txt, line 1: no figure, so this is not ' +
-                     'a mileage log', 'replace, a text file');
+  await hand('nodate.dat', '30\r\n');
+  await expectNotice(page, 'Log not replaced: nodate.dat, line 1: Input past end of file',
+                     'replace, a figure without its date');
   check(await storedLog(page) === start, 'replace: the refused file changed nothing',
         'replace: a refused file changed the log');
   await shot(page, 'replace-refused');

@@ -22,8 +22,7 @@ export const STORAGE_REFUSED = 2;
 export const USE_KEY_WAIT = 0;
 export const USE_NUMBER_ENTRY = 1;
 export const USE_ANY_KEY = 2;
-// LogVerdict::Problem (log_check.h).
+// LogVerdict::Problem (app/log_check.h).
 export const TAKEN = 0;
 export const RUN_ERROR = 1;
-export const NO_FIGURE = 2;
-export const TRIP_NOT_READ = 3;
+export const TRIP_NOT_READ = 2;

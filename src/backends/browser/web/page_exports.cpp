@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "backends/browser/browser_keys.h"
-#include "backends/browser/log_check.h"
 #include "backends/browser/web/browser_process.h"
 #include "backends/browser/web/key_channel.h"
 #include "backends/browser/web/page_numbers.h"
@@ -20,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kUploadFolder = "/upload";
 constexpr std::size_t kTextSize = 32;
 
 // What the page and the module hand each other, for the page's whole life.
@@ -29,7 +27,6 @@ struct PageExchange {
   char key_name[kTextSize] = {};
   char key_code[kTextSize] = {};
   std::vector<std::int16_t> bell_samples;
-  tankora::LogVerdict verdict;
 };
 
 PageExchange& exchange() {
@@ -38,13 +35,6 @@ PageExchange& exchange() {
 }
 
 namespace numbers = tankora::page_numbers;
-using Problem = tankora::LogVerdict::Problem;
-
-// The page reads the check's problem by these numbers.
-static_assert(static_cast<int>(Problem::kNone) == numbers::kTaken);
-static_assert(static_cast<int>(Problem::kRunError) == numbers::kRunError);
-static_assert(static_cast<int>(Problem::kNoFigure) == numbers::kNoFigure);
-static_assert(static_cast<int>(Problem::kTripNotRead) == numbers::kTripNotRead);
 
 }  // namespace
 
@@ -111,28 +101,6 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* tankora_bell_tone(int sample_rate) {
 }
 EMSCRIPTEN_KEEPALIVE int tankora_bell_length() {
   return static_cast<int>(exchange().bell_samples.size());
-}
-
-// Where the page puts a log the user hands in, for the check: a folder of its own, so that the
-// working copy stays untouched until the log is taken.
-EMSCRIPTEN_KEEPALIVE const char* tankora_upload_folder() { return kUploadFolder; }
-
-// Tries the mileage.dat in the upload folder as the next run would use it (check_log_in; the
-// trial appends to that copy). Answers the problem (LogVerdict::Problem as a number); the line
-// to blame, the records the file holds and the message of a run's error then come from the
-// calls below.
-EMSCRIPTEN_KEEPALIVE int tankora_check_upload() {
-  tankora::BrowserProcess process;
-  tankora::LogVerdict& verdict = exchange().verdict;
-  verdict = tankora::check_log_in(kUploadFolder, process);
-  return static_cast<int>(verdict.problem);
-}
-EMSCRIPTEN_KEEPALIVE int tankora_upload_line() { return exchange().verdict.line; }
-EMSCRIPTEN_KEEPALIVE int tankora_upload_records() {
-  return static_cast<int>(exchange().verdict.records);
-}
-EMSCRIPTEN_KEEPALIVE const char* tankora_upload_error() {
-  return tankora::message_text(exchange().verdict.error).data();
 }
 
 // The message a refused store of the log gets, as an append would report it: full storage, or

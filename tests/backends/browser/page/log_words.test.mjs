@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { records, refusal } from '../../../../src/backends/browser/page/log_words.js';
 import {
-  NO_FIGURE, RUN_ERROR, TAKEN, TRIP_NOT_READ,
+  RUN_ERROR, TAKEN, TRIP_NOT_READ,
 } from '../../../../src/backends/browser/page/numbers.js';
 
 test('a count of records reads as one record or as so many', () => {
@@ -19,8 +19,6 @@ test('a refused log is named with the line to blame and the reason', () => {
      'Log not replaced: trips.dat, line 3: Input past end of file'],
     [{ problem: RUN_ERROR, line: 0, error: 'File not found' },
      'Log not replaced: trips.dat: File not found'],
-    [{ problem: NO_FIGURE, line: 1 },
-     'Log not replaced: trips.dat, line 1: no figure, so this is not a mileage log'],
     [{ problem: TRIP_NOT_READ, line: 7 },
      'Log not replaced: trips.dat, line 7: the data ends there, and trips added after it ' +
      'would never be read'],

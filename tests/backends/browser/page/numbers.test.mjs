@@ -48,5 +48,5 @@ test('what the key waits are for has the numbers of KeyUse', () => {
 });
 
 test('the check\'s problems have the numbers of LogVerdict::Problem', () => {
-  holdsEnum('backends/browser/log_check.h', 'Problem', '', { kNone: 'TAKEN' });
+  holdsEnum('app/log_check.h', 'Problem', '', { kNone: 'TAKEN' });
 });

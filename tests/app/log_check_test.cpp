@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "backends/browser/log_check.h"
+#include "app/log_check.h"
 #include "backends/headless/headless_host.h"
 #include "support/temp_dir.h"
 
@@ -53,10 +53,16 @@ TEST(LogCheck, AFileIsTakenWhenTheNextRunReadsItAndItsTripAndRefusedWithTheLineT
        ErrorCode::kTypeMismatch, 2, 1},
       {"a figure beyond the double range", "1E999,\"x\"\r\n", Problem::kRunError,
        ErrorCode::kOverflow, 1, 0},
-      // Reads through, but a figure of 0 for each item: not a log.
-      {"a shopping list", "milk\r\neggs\r\n", Problem::kNoFigure, kNone, 1, 1},
-      {"a shopping list after records", "30,\"x\"\r\nbread, butter\r\n", Problem::kNoFigure, kNone,
-       2, 2},
+      {"a byte-order mark", "\xEF\xBB\xBF" "30,\"12-21-1998\"\r\n", Problem::kNone, kNone, 0, 1},
+      // The trip overwrites from the mark on, and the rest of that line follows it.
+      {"an end mark inside a line", "30,\"x\"\r\n30,\"12-\x1A" "21-1998\"\r\n", Problem::kRunError,
+       ErrorCode::kInputPastEndOfFile, 2, 2},
+      // The trip takes the place of the line after the mark; the next one reads on.
+      {"an end mark between lines",
+       "30,\"x\"\r\n\x1A" "31,\"12-21-1998\"\r\n32,\"12-21-1998\"\r\n", Problem::kNone, kNone, 0,
+       2},
+      // Reads through, a figure of 0 for each item, as a run reads it.
+      {"a shopping list", "milk\r\neggs\r\n", Problem::kNone, kNone, 0, 1},
       // The trip goes behind the mark, where no pass reads.
       {"an end mark far from the end", records_then_mark_far_from_the_end(), Problem::kTripNotRead,
        kNone, 9, 8},
