@@ -1,0 +1,35 @@
+# The unit tests are found by the build: every *_test.cpp under a folder of tests, in any folder
+# below it, is one test program of its own (so that each can be built and run alone), linked
+# with LINKS and GoogleTest's main, its cases registered with CTest. A new folder's tests are
+# built and run without a word here. Folders named in EXCEPT (and the folders below them) hold
+# tests built another way.
+include(GoogleTest)
+
+function(tankora_unit_tests root)
+  cmake_parse_arguments(ARG "" "" "EXCEPT;LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*_test.cpp)
+  list(SORT sources)
+  foreach(relative IN LISTS sources)
+    get_filename_component(folder "${relative}" DIRECTORY)
+    set(skip FALSE)
+    foreach(except IN LISTS ARG_EXCEPT)
+      if(folder STREQUAL except OR folder MATCHES "^${except}/")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip)
+      continue()
+    endif()
+    get_filename_component(stem "${relative}" NAME_WE)
+    if(folder)
+      string(REPLACE "/" "_" prefix "${folder}")
+      set(target ${prefix}_${stem})
+    else()
+      set(target ${stem})
+    endif()
+    add_executable(${target} ${root}/${relative})
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest_main)
+    tankora_target_options(${target})
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  endforeach()
+endfunction()
