@@ -211,6 +211,82 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
+// Two tabs pressing Enter together, round after round: each tab's results count its own trip
+// and the log as stored at its append (one tab shows one record more than the other, and each
+// average is that of the log up to its own trip), and the stored log ends with every trip.
+async function tabRounds(browser, url, rounds = 50) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const tabs = [{ name: 'A', miles: '200', figure: 20 }, { name: 'B', miles: '400', figure: 40 }];
+  for (const tab of tabs) {
+    tab.page = await context.newPage();
+    tab.page.on('pageerror', (error) => fail(`tab ${tab.name} page error: ${error.message}`));
+  }
+  await tabs[0].page.goto(url);
+  await ready(tabs[0].page);
+  await seedLog(tabs[0].page, '10,"12-01-2026"\r\n');
+  const today = await todayText(tabs[0].page);
+  const screen = (page, text) => page.waitForFunction((t) => [...document.querySelectorAll(
+      '#screen-text p')].some((line) => line.textContent.includes(t)), text, { timeout: 10000 });
+  const results = async (page) => {
+    await screen(page, 'Number of records');
+    const text = (await screenLines(page)).join('\n');
+    return { count: Number(/Number of records +%?(\d+)/.exec(text)[1]),
+             average: Number(/Average += *%?(-?[\d.]+)/.exec(text)[1]) };
+  };
+  for (const tab of tabs) {
+    await tab.page.goto(url);
+    await ready(tab.page);
+  }
+  const figures = [10];
+  let wrong = 0;
+  for (let round = 1; round <= rounds; ++round) {
+    await Promise.all(tabs.map(async ({ page, miles }) => {
+      await page.focus('#screen');
+      await page.keyboard.press('Space');
+      await page.keyboard.press('g');
+      await page.keyboard.type(miles);
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('10');
+      await screen(page, 'Number of Gallons used? 10');
+    }));
+    await Promise.all(tabs.map(({ page }) => page.keyboard.press('Enter')));
+    const seen = await Promise.all(tabs.map(({ page }) => results(page)));
+    // The tab that appended first shows one record more than the log held, the other two.
+    const first = seen[0].count <= seen[1].count ? 0 : 1;
+    const second = 1 - first;
+    const before = figures.length;
+    figures.push(tabs[first].figure, tabs[second].figure);
+    const averageOf = (n) => figures.slice(0, n).reduce((a, b) => a + b, 0) / n;
+    const good = seen[first].count === before + 1 && seen[second].count === before + 2 &&
+                 Math.abs(seen[first].average - averageOf(before + 1)) < 0.006 &&
+                 Math.abs(seen[second].average - averageOf(before + 2)) < 0.006;
+    if (!good) {
+      ++wrong;
+      fail(`tab rounds, round ${round}: with ${before} records stored, A shows ` +
+           `${JSON.stringify(seen[0])} and B ${JSON.stringify(seen[1])}`);
+    }
+    await Promise.all(tabs.map(async ({ page }) => {
+      await page.keyboard.press('q');
+      await page.keyboard.press('Space');
+      await page.waitForFunction(() => !document.getElementById('ended').hidden, null,
+                                 { timeout: 10000 });
+      await page.click('#again');
+      await screen(page, 'Press any key');
+    }));
+  }
+  check(wrong === 0, `tab rounds: in all ${rounds} rounds each tab's results held its own trip`,
+        `tab rounds: ${wrong} of ${rounds} rounds showed a tab's results without its trip`);
+  const want = figures.map((figure, i) => `${figure},"${i === 0 ? '12-01-2026' : today}"\r\n`)
+      .join('');
+  const log = await storedLog(tabs[0].page);
+  const differs = [...want].findIndex((c, i) => log[i] !== c);
+  check(log === want, `tab rounds: the stored log holds all ${figures.length} records in order`,
+        `tab rounds: the stored log (${log.length} bytes) differs from the ${want.length} ` +
+        `expected from byte ${differs < 0 ? want.length : differs}: ` +
+        show(log.slice(Math.max(0, differs), differs + 40)));
+  await context.close();
+}
+
 // Replace: what the next run reads is taken (after a question when records would be lost),
 // what it cannot read is refused with the line, and Undo puts the old log back.
 async function replacing(browser, url) {
@@ -511,6 +587,7 @@ const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await chromium.launch(chromiumOptions());
 await runParts({
   phone: () => phone(browser, url), tabs: () => twoTabs(browser, url),
+  tabRounds: () => tabRounds(browser, url),
   replace: () => replacing(browser, url), keys: () => browserKeys(url),
   reader: () => screenReader(browser, url), offline: () => offline(browser),
   loads: () => loads(browser, url), desktop: () => desktop(browser, url),

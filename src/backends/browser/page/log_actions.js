@@ -6,7 +6,7 @@ import { KEPT, STORAGE_REFUSED, TAKEN } from './numbers.js';
 import { checkLog, recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
 import { records, refusal } from './log_words.js';
 import {
-  database, releaseLock, setWorkingLog, storedLog, storedValue, storeLog, tellOtherTabs,
+  database, setWorkingLog, storedLog, storedValue, storeLog, tellOtherTabs,
   withLogLock, workingLog,
 } from './storage.js';
 import { sameBytes, storageOutcome } from './storage_rules.js';
@@ -159,13 +159,17 @@ export async function undoReplace() {
   }
 }
 
-// Another tab changed the stored log: this one's copy and its notice follow.
+// Another tab changed the stored log: this one's copy and its notice follow. The copy is
+// read and written under the log's lock, so that it can never land in the middle of this
+// tab's own append, which holds the lock from the read of the stored log to the keep of its
+// trip (and whose read passes run before anything else can take the lock): the results always
+// show the log as it stood at this tab's append, its own trip in it.
 export async function otherTabChanged(what) {
   if (what === 'appended') forgetUndo();
-  if (!database || releaseLock) return;
+  if (!database) return;
   await offerUndo();
   try {
-    setWorkingLog(await storedLog());
+    await withLogLock(async () => setWorkingLog(await storedLog()));
   } catch (error) {
     console.error('tankora: the stored log could not be read:', error);
   }
