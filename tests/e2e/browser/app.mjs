@@ -349,6 +349,28 @@ async function replacing(browser, url) {
   await hand('nodate.dat', '30\r\n');
   await expectNotice(page, 'Log not replaced: nodate.dat, line 1: Input past end of file',
                      'replace, a figure without its date');
+  // As a run reads them: a byte-order mark is a record of 0, a Ctrl-Z inside a line cuts it
+  // where the trip is written, and the trip overwrites a mark up to 128 bytes from the end.
+  const markFromTheEnd = (fromEnd) => '30,"12-21-2026"\r\n\x1A' + 'x'.repeat(16) +
+      '31,"' + 'd'.repeat(fromEnd - 24) + '"\r\n';
+  const taken = [['bom.dat', '\xEF\xBB\xBF30,"12-21-2026"\r\n', 1],
+                 ['mark128.dat', markFromTheEnd(128), 2]];
+  for (const [name, text, count] of taken) {
+    await hand(name, text);
+    const question = ` with the ${count} in ${name}?`;
+    await page.waitForFunction((q) => document.getElementById('notice').textContent.endsWith(q),
+                               question, { timeout: 10000 })
+        .then(() => ok(`replace: ${name} is taken as a run reads it: "...${question}"`),
+              async () => fail(`replace: ${name}: the notice says "${await page.evaluate(
+                  () => document.getElementById('notice').textContent)}"`));
+    await page.click('#ask-no');
+  }
+  await hand('ctrlz.dat', '30,"12-21-2026"\r\n30,"12-\x1A21-2026"\r\n');
+  await expectNotice(page, 'Log not replaced: ctrlz.dat, line 2: Input past end of file',
+                     'replace, a Ctrl-Z inside a line');
+  await hand('mark129.dat', markFromTheEnd(129));
+  await expectNotice(page, 'Log not replaced: mark129.dat, line 2: the data ends there, and ' +
+                     'trips added after it would never be read', 'replace, a mark 129 bytes back');
   await shot(page, 'replace-refused');
   let seed = 7;
   const random = Buffer.alloc(4096);
