@@ -61,9 +61,17 @@ tmux_wait_text 5 32 "Tankora 4.4"
 pid="$(tmux_pid)"
 kill -TSTP "$pid"
 tmux_wait_stopped
+# The times the program went to sleep by itself: once it has been continued, taken the signal
+# and gone back to waiting, its handler has run and the count has grown.
+sleeps() { awk '$1 == "voluntary_ctxt_switches:" {print $2}' "/proc/$pid/status"; }
+before=$(sleeps)
 kill -CONT "$pid"
-sleep 0.5
-[[ "$(ps -o stat= -p "$pid")" != T* ]] || fail "SIGCONT did not continue the program"
+for _ in $(seq 100); do
+  [[ "$(sleeps)" -gt "$before" && "$(ps -o stat= -p "$pid")" == S* ]] && break
+  sleep 0.1
+done
+[[ "$(sleeps)" -gt "$before" && "$(ps -o stat= -p "$pid")" == S* ]] ||
+  fail "SIGCONT did not continue the program (state $(ps -o stat= -p "$pid"))"
 [[ "$(tmux_pane_flag alternate_on)" == 0 ]] ||
   fail "continued in the background, it took the screen"
 [[ "$(tmux_pane_flag cursor_flag)" == 1 ]] || fail "continued in the background, it hid the cursor"

@@ -41,7 +41,7 @@ tmux_keys Enter
 
 tmux_wait_text 21 59 "Press"
 tmux_expect_text 23 59 "(Q) to Quit."
-tmux_keys a
+tmux_type_taken a
 tmux_expect_text 21 59 "Press"
 tmux_keys q
 
