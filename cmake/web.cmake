@@ -39,7 +39,7 @@ target_link_options(tankora PRIVATE
   -sASYNCIFY
   -sMODULARIZE=1
   -sEXPORT_NAME=createTankora
-  -sENVIRONMENT=web
+  -sENVIRONMENT=web,worker
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,UTF8ToString,stringToUTF8]"

@@ -36,10 +36,10 @@ export function pageChecks({ shots, prefix = '', waitFor, readySeconds = 15 }) {
     }
   }
 
-  async function expectNotice(page, text, what) {
+  async function expectNotice(page, text, what, seconds = 10) {
     try {
       await waitFor(page, (t) => document.getElementById('notice').textContent === t, text,
-                    10000);
+                    seconds * 1000);
       ok(`${what}: the notice says "${text}"`);
     } catch {
       fail(`${what}: the notice says "${

@@ -8,10 +8,17 @@ export function storedLog(page) {
     open.onupgradeneeded = () => open.result.createObjectStore('files');
     open.onsuccess = () => {
       const request = open.result.transaction('files').objectStore('files').get('mileage.dat');
-      request.onsuccess = () => {
-        const bytes = request.result ? new Uint8Array(request.result) : new Uint8Array(0);
+      request.onsuccess = async () => {
+        // A Blob as the page stores it, or the byte array of earlier pages.
+        const value = request.result;
+        const bytes = !value ? new Uint8Array(0)
+            : new Uint8Array(value instanceof Blob ? await value.arrayBuffer() : value);
         open.result.close();
-        resolve(String.fromCharCode(...bytes));
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 65536) {
+          text += String.fromCharCode(...bytes.subarray(i, i + 65536));
+        }
+        resolve(text);
       };
       request.onerror = () => reject(request.error);
     };
@@ -19,7 +26,8 @@ export function storedLog(page) {
   }));
 }
 
-// Puts a log (latin1 text) into the page's storage, as an earlier run would have left it.
+// Puts a log (latin1 text) into the page's storage, as an earlier run would have left it (as a
+// byte array, the form earlier pages stored, which the page still reads).
 export function seedLog(page, text) {
   return page.evaluate((latin1) => new Promise((resolve, reject) => {
     const open = indexedDB.open('tankora', 1);

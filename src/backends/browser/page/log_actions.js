@@ -1,12 +1,13 @@
 // The log handed to and from the user: the append's keep, Download, Replace and Undo, and the
 // other tabs' changes followed.
 import { ask, askNo, askYes, notice, undoButton } from './elements.js';
-import { LOG_NAME, REPLACED } from './names.js';
+import { LOG_NAME } from './names.js';
 import { KEPT, STORAGE_REFUSED, TAKEN } from './numbers.js';
-import { checkLog, recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
+import { checkLog } from './log_checker.js';
+import { recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
 import { records, refusal } from './log_words.js';
 import {
-  database, setWorkingLog, storedLog, storedValue, storeLog, tellOtherTabs,
+  database, setWorkingLog, storedAside, storedLog, storeLog, tellOtherTabs,
   withLogLock, workingLog,
 } from './storage.js';
 import { sameBytes, storageOutcome } from './storage_rules.js';
@@ -79,8 +80,8 @@ function forgetUndo() {
 export async function offerUndo() {
   let aside = null;
   try {
-    aside = database ? await storedValue(REPLACED) : null;
-    undoButton.hidden = !aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement));
+    aside = database ? await storedAside() : null;
+    undoButton.hidden = !aside || !sameBytes(await storedLog(), aside.replacement);
   } catch {
     undoButton.hidden = true;
   }
@@ -90,8 +91,16 @@ export async function offerUndo() {
 // the trip it adds, after the user has agreed to lose the records the stored one holds, and
 // only if no other tab has changed it meanwhile; the replaced log is kept for Undo.
 export async function replace(file) {
+  say(`Checking ${file.name}\u2026`);
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const verdict = checkLog(bytes);
+  let verdict;
+  try {
+    verdict = await checkLog(bytes);
+  } catch (error) {
+    console.error('tankora: the log could not be checked:', error);
+    say('Log not replaced: ' + error.message, true);
+    return;
+  }
   if (verdict.problem !== TAKEN) {
     say(refusal(file.name, verdict), true);
     return;
@@ -108,7 +117,7 @@ export async function replace(file) {
       say('Log not replaced: ' + storageMessage(storageOutcome(error)), true);
       return;
     }
-    const held = recordsIn(current);
+    const held = await recordsIn(current);
     if (held > 0) {
       const agreed = await confirmInPage(
           `Replace ${records(held)} with the ${verdict.records} in ${file.name}?`, 'Replace');
@@ -138,11 +147,11 @@ export async function replace(file) {
 
 export async function undoReplace() {
   const outcome = await withLogLock(async () => {
-    const aside = await storedValue(REPLACED);
-    if (!aside || !sameBytes(await storedLog(), new Uint8Array(aside.replacement))) {
+    const aside = await storedAside();
+    if (!aside || !sameBytes(await storedLog(), aside.replacement)) {
       return 'changed';
     }
-    const old = aside.old ? new Uint8Array(aside.old) : null;
+    const old = aside.old;
     await storeLog(old);
     setWorkingLog(old);
     return 'undone';

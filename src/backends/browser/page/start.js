@@ -11,6 +11,7 @@ import {
 } from './elements.js';
 import { buildKeypad, keyWanted, listenForKeys, showFocus } from './keys.js';
 import { fetchModule, loadFailed, loadGlue } from './loading.js';
+import { startLogChecker } from './log_checker.js';
 import {
   download, keepLog, offerUndo, otherTabChanged, replace, undoReplace,
 } from './log_actions.js';
@@ -62,6 +63,7 @@ async function start() {
   try {
     const [wasmBinary] = await Promise.all([fetchModule(), loadGlue()]);
     const page = { paint, keyWanted, keepLog, lockLog, unlockLog, bell };
+    startLogChecker(wasmBinary);
     setModule(await createTankora({ page, wasmBinary }));
   } catch (error) {
     console.error('tankora: the program could not be loaded:', error);

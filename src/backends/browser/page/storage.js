@@ -4,6 +4,7 @@ import {
   CHANNEL_NAME, DB_NAME, DB_STORE, LOCK_NAME, LOG_NAME, LOG_PATH, REPLACED,
 } from './names.js';
 import { Module } from './program.js';
+import { fromStored, toStored } from './storage_rules.js';
 
 // One IndexedDB record holds mileage.dat's bytes; the program works on a copy in the module's
 // in-memory file system, which its append brings up to date from the store under the log's
@@ -44,7 +45,7 @@ function openDatabase() {
   });
 }
 
-export function storedValue(key) {
+function storedValue(key) {
   return new Promise((resolve, reject) => {
     let transaction;
     try {
@@ -61,8 +62,15 @@ export function storedValue(key) {
 
 // The stored log's bytes, or null when there is none.
 export async function storedLog() {
-  const bytes = await storedValue(LOG_NAME);
-  return bytes ? new Uint8Array(bytes) : null;
+  return fromStored(await storedValue(LOG_NAME));
+}
+
+// The log a Replace put aside, { old, replacement, name } with the logs' bytes, or null.
+export async function storedAside() {
+  const aside = await storedValue(REPLACED);
+  if (!aside) return null;
+  return { old: await fromStored(aside.old), replacement: await fromStored(aside.replacement),
+           name: aside.name };
 }
 
 // Resolves once the bytes are on the storage's medium (null removes the log), together with
@@ -75,12 +83,13 @@ export function storeLog(bytes, putAside = null) {
       transaction = database.transaction(DB_STORE, 'readwrite', { durability: 'strict' });
       const store = transaction.objectStore(DB_STORE);
       if (bytes) {
-        store.put(bytes, LOG_NAME);
+        store.put(toStored(bytes), LOG_NAME);
       } else {
         store.delete(LOG_NAME);
       }
       if (putAside) {
-        store.put(putAside, REPLACED);
+        store.put({ old: toStored(putAside.old), replacement: toStored(putAside.replacement),
+                    name: putAside.name }, REPLACED);
       } else {
         store.delete(REPLACED);
       }

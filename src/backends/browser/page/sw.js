@@ -9,7 +9,7 @@ const CACHE = 'tankora-page';
 const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
                'bell.js', 'elements.js', 'keys.js', 'loading.js', 'log_actions.js',
-               'log_notice.js', 'log_words.js', 'names.js', 'numbers.js', 'program.js',
+               'log_check_worker.js', 'log_checker.js', 'log_notice.js', 'log_words.js', 'names.js', 'numbers.js', 'program.js',
                'reader.js', 'screen.js', 'screen_text.js', 'start.js', 'storage.js',
                'storage_rules.js'];
 const PATIENCE_MS = 4000;

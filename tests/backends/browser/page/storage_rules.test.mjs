@@ -2,7 +2,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { STORAGE_FULL, STORAGE_REFUSED } from '../../../../src/backends/browser/page/numbers.js';
-import { sameBytes, storageOutcome } from '../../../../src/backends/browser/page/storage_rules.js';
+import {
+  fromStored, sameBytes, storageOutcome, toStored,
+} from '../../../../src/backends/browser/page/storage_rules.js';
 
 // What a browser's storage fails with, as a DOMException's name.
 function failure(name) {
@@ -38,4 +40,33 @@ test('two logs are the same only byte for byte; no log is not an empty log', () 
   for (const [a, b, same] of cases) {
     assert.equal(sameBytes(a, b), same, `${a && Array.from(a)} against ${b && Array.from(b)}`);
   }
+});
+
+test('a log is stored as a Blob and read back from a Blob or an earlier byte array', async () => {
+  const bytes = new Uint8Array([51, 48, 44, 34, 13, 10, 0, 255, 26]);
+  const stored = toStored(bytes);
+  assert.ok(stored instanceof Blob);
+  assert.deepEqual(await fromStored(stored), bytes);
+  assert.deepEqual(await fromStored(bytes.buffer), bytes);
+  assert.deepEqual(await fromStored(bytes), bytes);
+  assert.deepEqual(await fromStored(toStored(new Uint8Array(0))), new Uint8Array(0));
+  assert.equal(toStored(null), null);
+  assert.equal(await fromStored(undefined), null);
+  assert.equal(await fromStored(null), null);
+});
+
+test('long logs are compared word by word and byte by byte at any offset', () => {
+  const log = new Uint8Array(4099).map((_, i) => (i * 7) & 255);
+  for (const at of [0, 1, 2, 3, 4094, 4095, 4096, 4097, 4098]) {
+    const other = log.slice();
+    other[at] ^= 1;
+    assert.equal(sameBytes(log, other), false, `a byte differs at ${at}`);
+  }
+  assert.equal(sameBytes(log, log.slice()), true);
+  // Views that start off a four-byte boundary.
+  const shifted = new Uint8Array(4100);
+  shifted.set(log, 1);
+  assert.equal(sameBytes(log, shifted.subarray(1)), true);
+  shifted[4000] ^= 1;
+  assert.equal(sameBytes(log, shifted.subarray(1)), false);
 });
