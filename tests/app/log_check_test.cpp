@@ -32,6 +32,14 @@ std::string records_then_mark_far_from_the_end() {
   return log + "\x1A" + std::string(130, ' ');
 }
 
+// A record, then an end mark `from_end` bytes from the end of the file (the mark counted): the
+// 16 bytes after the mark that a trip written there covers, then one record filling the rest.
+std::string mark_from_the_end(std::size_t from_end) {
+  const std::string covered(16, 'x');
+  const std::string rest = "31,\"" + std::string(from_end - 1 - 16 - 7, 'd') + "\"\r\n";
+  return "30,\"12-21-1998\"\r\n\x1A" + covered + rest;
+}
+
 constexpr ErrorCode kNone = ErrorCode::kInputPastEndOfFile;  // unused where the file is taken
 
 TEST(LogCheck, AFileIsTakenWhenTheNextRunReadsItAndItsTripAndRefusedWithTheLineToBlame) {
@@ -66,6 +74,11 @@ TEST(LogCheck, AFileIsTakenWhenTheNextRunReadsItAndItsTripAndRefusedWithTheLineT
       // The trip goes behind the mark, where no pass reads.
       {"an end mark far from the end", records_then_mark_far_from_the_end(), Problem::kTripNotRead,
        kNone, 9, 8},
+      // The edge of the append's search: the trip overwrites a mark up to 128 bytes back.
+      {"an end mark 127 bytes from the end", mark_from_the_end(127), Problem::kNone, kNone, 0, 2},
+      {"an end mark 128 bytes from the end", mark_from_the_end(128), Problem::kNone, kNone, 0, 2},
+      {"an end mark 129 bytes from the end", mark_from_the_end(129), Problem::kTripNotRead, kNone,
+       2, 1},
       // Every pass stops at once: no record, and the average 0 / 0.
       {"an end mark first", "\x1A" + std::string(200, 'x'), Problem::kRunError,
        ErrorCode::kOverflow, 0, 0},
