@@ -59,9 +59,13 @@ PixelPoint Surface::to_pixel(SinglePoint point) const {
   return {round_to_pixel(point.x), round_to_pixel(point.y)};
 }
 
-void Surface::move_last_point(PixelPoint pixel, std::optional<SinglePoint> world) {
+void Surface::move_last_point(PixelPoint pixel, SinglePoint world) {
   last_point_ = pixel;
-  last_world_point_ = window_ ? world : std::nullopt;
+  if (window_) {
+    last_world_point_ = world;
+  } else {
+    last_world_point_.reset();
+  }
 }
 
 namespace {
@@ -104,14 +108,7 @@ void Surface::draw_line(SinglePoint first, SinglePoint second, int colour) {
   require_graphics_mode();
   const PixelPoint from = to_pixel(first);
   const PixelPoint to = to_pixel(second);
-  // What move_last_point(to, second) does, assigned in place: the optional argument it takes
-  // would be built in memory and read back at once for every segment of the trend line.
-  last_point_ = to;
-  if (window_) {
-    last_world_point_ = second;
-  } else {
-    last_world_point_.reset();
-  }
+  move_last_point(to, second);
   draw_line_pixels(from, to, colour);
 }
 
@@ -149,7 +146,7 @@ void Surface::clear() {
     }
   }
   const PixelPoint centre = viewport_.centre();
-  move_last_point(centre, window_ ? std::optional(window_->to_world(centre)) : std::nullopt);
+  move_last_point(centre, window_ ? window_->to_world(centre) : SinglePoint{});
   mark_changed();
 }
 
@@ -158,7 +155,7 @@ void Surface::reset_viewport() {
   viewport_ = kScreenRect;
   if (window_) window_ = window_->rescaled(viewport_);
   const PixelPoint centre = viewport_.centre();
-  move_last_point(centre, window_ ? std::optional(window_->to_world(centre)) : std::nullopt);
+  move_last_point(centre, window_ ? window_->to_world(centre) : SinglePoint{});
 }
 
 void Surface::set_world_window(float x1, float y1, float x2, float y2) {

@@ -83,7 +83,9 @@ class Surface {
   // A point argument as a pixel point: through the world window while one is in force.
   PixelPoint to_pixel(PixelPoint point) const;
   PixelPoint to_pixel(SinglePoint point) const;
-  void move_last_point(PixelPoint pixel, std::optional<SinglePoint> world);
+  // The last point becomes `pixel`, and `world` its world point while a world window is in
+  // force (none otherwise).
+  void move_last_point(PixelPoint pixel, SinglePoint world);
   void draw_line_pixels(PixelPoint first, PixelPoint second, int colour);
   void draw_box_pixels(PixelPoint first, PixelPoint second, int colour);
 

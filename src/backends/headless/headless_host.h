@@ -50,7 +50,6 @@ class HeadlessHost : public Host, public Process {
   int presents() const { return presents_; }
   int keys_served() const { return keys_served_; }
   int keys_discarded() const { return keys_discarded_; }
-  bool display_open() const { return display_open_; }
   bool display_restored() const { return display_restored_; }
   std::size_t keys_left() const { return keys_.size(); }
   const std::string& stderr_text() const { return stderr_; }
