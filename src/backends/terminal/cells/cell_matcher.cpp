@@ -89,103 +89,155 @@ ShapedCell CellMatcher::shaped(CellPixels pixels, Openings open, CellPixels line
   return cell;
 }
 
-CellFrame CellMatcher::frame_of(const Surface& surface) const {
-  constexpr std::size_t kCells = kFrameColumns * kFrameRows;
-  CellFrame frame;
-  std::array<CellKind, kCells> kinds;
-  std::array<char32_t, kCells> line_symbols{};
-  std::array<CellPixels, kCells> cells;
-  // Whether a cell is still to be read from its lines: not text, not shade.
-  std::array<bool, kCells> drawn;
-  auto at = [](int row, int column) { return static_cast<std::size_t>(row * kFrameColumns + column); };
+namespace {
+
+constexpr std::size_t kCells = kFrameColumns * kFrameRows;
+
+std::size_t cell_at(int row, int column) {
+  return static_cast<std::size_t>(row * kFrameColumns + column);
+}
+
+// The 64 pixels of every cell, one byte per pixel row from the top.
+CellGrid cell_pixels(const Surface& surface) {
+  CellGrid cells{};
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
       CellPixels pixels = 0;
       for (int y = 0; y < 8; ++y) pixels = (pixels << 8) | surface.row_bytes(row * 8 + y)[column];
-      cells[at(row, column)] = pixels;
+      cells[cell_at(row, column)] = pixels;
     }
   }
-  const HalftoneCells halftone = find_halftone(surface);
-  // Printed characters (a blank cell is no text that a line could pass behind) and the pixels
-  // left to read as lines.
+  return cells;
+}
+
+// The straight lines' pixels (find_lines) of the drawing: the cells that are no glyph, without
+// their halftone, beside the printed characters (a blank cell is no text that a line could pass
+// behind).
+CellGrid straight_lines(const CellGrid& cells, const GlyphTable& glyphs,
+                        const HalftoneCells& halftone) {
   TextCells printed{};
   CellGrid drawing{};
   for (std::size_t i = 0; i < kCells; ++i) {
-    printed[i] = cells[i] != 0 && glyphs_.contains(cells[i]);
-    drawing[i] = glyphs_.contains(cells[i]) ? 0 : cells[i] & ~halftone.marks[i];
+    printed[i] = cells[i] != 0 && glyphs.contains(cells[i]);
+    drawing[i] = glyphs.contains(cells[i]) ? 0 : cells[i] & ~halftone.marks[i];
   }
-  const CellGrid lines = find_lines(drawing, printed);
+  return find_lines(drawing, printed);
+}
+
+// A shadow strip shows in a cell it covers at least half of each way, where the cell holds no
+// line of a frame: a strip split evenly between two cells shows in the one outside the frame,
+// and a frame's corner beside the shadow stays a corner. Over three quarters of the cell the
+// shadow shows whatever else is there (a frame line split off to the cell below). `core` is the
+// cell without its halftone marks.
+bool shows_shadow(CellPixels area, CellPixels core) {
+  int rows = 0;
+  std::uint8_t columns = 0;
+  for (int y = 0; y < 8; ++y) {
+    const auto bits = static_cast<std::uint8_t>(area >> (56 - 8 * y));
+    rows += bits != 0 ? 1 : 0;
+    columns |= bits;
+  }
+  const int width = std::popcount(columns);
+  return rows >= 4 && width >= 4 &&
+         (std::popcount(core) <= kStrayPixels || std::popcount(area) > kMostOfACell);
+}
+
+// What each cell was found to be before its lines are shaped.
+struct SortedCells {
+  std::array<CellKind, kCells> kinds;
+  // Still to be read from its lines: neither text nor shade. Its pixels are then those left
+  // without the halftone's marks.
+  std::array<bool, kCells> drawn;
+};
+
+// Text cells and shade cells go into the frame; the others are left drawn.
+SortedCells sort_cells(CellGrid& cells, const GlyphTable& glyphs, const HalftoneCells& halftone,
+                       CellFrame& frame) {
+  SortedCells sorted;
   for (std::size_t i = 0; i < kCells; ++i) {
-    kinds[i] = CellKind::kOther;
-    drawn[i] = false;
-    if (const std::optional<Cell> text = glyphs_.find(cells[i])) {
+    sorted.kinds[i] = CellKind::kOther;
+    sorted.drawn[i] = false;
+    if (const std::optional<Cell> text = glyphs.find(cells[i])) {
       frame[i] = *text;
-      if (cells[i] != 0) kinds[i] = CellKind::kText;
+      if (cells[i] != 0) sorted.kinds[i] = CellKind::kText;
       continue;
     }
-    const CellPixels area = halftone.area[i];
-    int rows = 0;
-    std::uint8_t columns = 0;
-    for (int y = 0; y < 8; ++y) {
-      const auto bits = static_cast<std::uint8_t>(area >> (56 - 8 * y));
-      rows += bits != 0 ? 1 : 0;
-      columns |= bits;
-    }
-    const int width = std::popcount(columns);
     const CellPixels core = cells[i] & ~halftone.marks[i];
-    // A shadow strip shows in a cell it covers at least half of each way, where the cell holds no
-    // line of a frame: a strip split evenly between two cells shows in the one outside the frame,
-    // and a frame's corner beside the shadow stays a corner. Over three quarters of the cell the
-    // shadow shows whatever else is there (a frame line split off to the cell below).
-    if (rows >= 4 && width >= 4 &&
-        (std::popcount(core) <= kStrayPixels || std::popcount(area) > kMostOfACell)) {
+    if (shows_shadow(halftone.area[i], core)) {
       frame[i] = Cell{U'▒'};
       continue;
     }
     cells[i] = core;
-    drawn[i] = true;
+    sorted.drawn[i] = true;
   }
+  return sorted;
+}
+
+// A line that runs on across the boundary (a frame's edge meeting the two-pixel line) keeps its
+// pixel there; a two-pixel line split by the boundary loses its pixels on the left or above.
+void drop_split_line_halves(CellGrid& cells, const std::array<bool, kCells>& drawn,
+                            const CellGrid& lines) {
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
-      if (!drawn[at(row, column)]) continue;
-      CellPixels& pixels = cells[at(row, column)];
-      // A line that runs on across the boundary (a frame's edge meeting the two-pixel line)
-      // keeps its pixel there.
-      if (column + 1 < kFrameColumns && drawn[at(row, column + 1)]) {
-        const CellPixels right = cells[at(row, column + 1)] & lines[at(row, column + 1)];
-        const CellPixels shared = ((pixels & lines[at(row, column)] & kRightColumn) << 7) & right & kLeftColumn;
+      if (!drawn[cell_at(row, column)]) continue;
+      CellPixels& pixels = cells[cell_at(row, column)];
+      const CellPixels own_lines = lines[cell_at(row, column)];
+      if (column + 1 < kFrameColumns && drawn[cell_at(row, column + 1)]) {
+        const CellPixels right = cells[cell_at(row, column + 1)] & lines[cell_at(row, column + 1)];
+        const CellPixels shared = ((pixels & own_lines & kRightColumn) << 7) & right & kLeftColumn;
         const CellPixels across = ((pixels & kSecondRightColumn) >> 1) & ((right & kSecondLeftColumn) >> 6);
         if (std::popcount(shared) >= kSharedLine) pixels &= ~((shared >> 7) & ~across);
       }
-      if (row + 1 < kFrameRows && drawn[at(row + 1, column)]) {
-        const CellPixels below = cells[at(row + 1, column)] & lines[at(row + 1, column)];
-        const CellPixels shared = ((pixels & lines[at(row, column)] & kBottomRow) << 56) & below & kTopRow;
+      if (row + 1 < kFrameRows && drawn[cell_at(row + 1, column)]) {
+        const CellPixels below = cells[cell_at(row + 1, column)] & lines[cell_at(row + 1, column)];
+        const CellPixels shared = ((pixels & own_lines & kBottomRow) << 56) & below & kTopRow;
         const CellPixels across = ((pixels & kSecondBottomRow) >> 8) & ((below & kSecondTopRow) >> 48);
         if (std::popcount(shared) >= kSharedLine) pixels &= ~((shared >> 56) & ~across);
       }
     }
   }
-  auto drawn_at = [&](int row, int column) -> CellPixels {
-    if (row < 0 || row >= kFrameRows || column < 0 || column >= kFrameColumns) return 0;
-    return drawn[at(row, column)] ? cells[at(row, column)] : 0;
+}
+
+// The sides of a drawn cell where its pixels meet a drawn neighbour's at the boundary.
+Openings openings_of(const CellGrid& cells, const std::array<bool, kCells>& drawn, int row,
+                     int column) {
+  auto drawn_at = [&](int r, int c) -> CellPixels {
+    if (r < 0 || r >= kFrameRows || c < 0 || c >= kFrameColumns) return 0;
+    return drawn[cell_at(r, c)] ? cells[cell_at(r, c)] : 0;
   };
+  const CellPixels pixels = cells[cell_at(row, column)];
+  return Openings{
+      .left = (((drawn_at(row, column - 1) & kRightColumn) << 7) & pixels & kLeftColumn) != 0,
+      .right = (((drawn_at(row, column + 1) & kLeftColumn) >> 7) & pixels & kRightColumn) != 0,
+      .up = (((drawn_at(row - 1, column) & kBottomRow) << 56) & pixels & kTopRow) != 0,
+      .down = (((drawn_at(row + 1, column) & kTopRow) >> 56) & pixels & kBottomRow) != 0,
+  };
+}
+
+}  // namespace
+
+// The passes over the frame: the cells' pixels, the straight lines, text and shade told apart,
+// split lines' halves dropped, then each drawn cell shaped with its openings and the lines
+// joined into their corners.
+CellFrame CellMatcher::frame_of(const Surface& surface) const {
+  CellGrid cells = cell_pixels(surface);
+  const HalftoneCells halftone = find_halftone(surface);
+  const CellGrid lines = straight_lines(cells, glyphs_, halftone);
+  CellFrame frame;
+  SortedCells sorted = sort_cells(cells, glyphs_, halftone, frame);
+  drop_split_line_halves(cells, sorted.drawn, lines);
+  std::array<char32_t, kCells> line_symbols{};
   for (int row = 0; row < kFrameRows; ++row) {
     for (int column = 0; column < kFrameColumns; ++column) {
-      if (!drawn[at(row, column)]) continue;
-      const CellPixels pixels = cells[at(row, column)];
-      const Openings open{
-          .left = (((drawn_at(row, column - 1) & kRightColumn) << 7) & pixels & kLeftColumn) != 0,
-          .right = (((drawn_at(row, column + 1) & kLeftColumn) >> 7) & pixels & kRightColumn) != 0,
-          .up = (((drawn_at(row - 1, column) & kBottomRow) << 56) & pixels & kTopRow) != 0,
-          .down = (((drawn_at(row + 1, column) & kTopRow) >> 56) & pixels & kBottomRow) != 0,
-      };
-      const ShapedCell cell = shaped(pixels, open, lines[at(row, column)]);
-      frame[at(row, column)] = cell.cell;
-      kinds[at(row, column)] = cell.kind;
-      line_symbols[at(row, column)] = cell.line;
+      const std::size_t i = cell_at(row, column);
+      if (!sorted.drawn[i]) continue;
+      const ShapedCell cell = shaped(cells[i], openings_of(cells, sorted.drawn, row, column), lines[i]);
+      frame[i] = cell.cell;
+      sorted.kinds[i] = cell.kind;
+      line_symbols[i] = cell.line;
     }
   }
-  join_lines(frame, kinds.data(), line_symbols.data());
+  join_lines(frame, sorted.kinds.data(), line_symbols.data());
   return frame;
 }
 
