@@ -169,8 +169,7 @@ void WindowKeyDecoder::flush(std::vector<HostKey>& out) {
 void WindowKeyDecoder::focus_lost(std::vector<HostKey>& out) {
   flush(out);
   swallow_text_ = false;
-  alt_digits_ = 0;
-  alt_code_ = 0;
+  forget_alt_code();
 }
 
 void WindowKeyDecoder::feed(const SDL_Event& event, std::vector<HostKey>& out) {
@@ -182,89 +181,110 @@ void WindowKeyDecoder::feed(const SDL_Event& event, std::vector<HostKey>& out) {
   }
 }
 
+struct WindowKeyDecoder::Mods {
+  explicit Mods(SDL_Keymod mod)
+      : shift((mod & KMOD_SHIFT) != 0),
+        ctrl((mod & KMOD_CTRL) != 0),
+        left_alt((mod & KMOD_LALT) != 0),
+        alt(left_alt || (mod & KMOD_RALT) != 0),
+        mode((mod & KMOD_MODE) != 0) {}
+  Modifiers held() const { return {.shift = shift, .ctrl = ctrl, .alt = alt}; }
+
+  bool shift;
+  bool ctrl;
+  bool left_alt;
+  bool alt;
+  bool mode;  // AltGr as SDL names it
+};
+
 void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<HostKey>& out) {
   // A new key press means the held one got no text.
   flush(out);
   swallow_text_ = false;
 
-  const SDL_Keysym& k = event.keysym;
-  const SDL_Scancode s = k.scancode;
-  const bool shift = (k.mod & KMOD_SHIFT) != 0;
-  const bool ctrl = (k.mod & KMOD_CTRL) != 0;
-  const bool left_alt = (k.mod & KMOD_LALT) != 0;
-  const bool alt = left_alt || (k.mod & KMOD_RALT) != 0;
-  const Modifiers held{.shift = shift, .ctrl = ctrl, .alt = alt};
-
+  const SDL_Scancode s = event.keysym.scancode;
+  const Mods mods(static_cast<SDL_Keymod>(event.keysym.mod));
   if (is_alt(s)) {
-    if (event.repeat == 0) {
-      alt_digits_ = 0;
-      alt_code_ = 0;
-    }
+    if (event.repeat == 0) forget_alt_code();
     return;
   }
   if (is_modifier_or_lock(s)) return;
-
-  const int digit = keypad_digit(s);
-  if (alt && !ctrl && digit >= 0) {
-    // A held digit does not repeat into the code.
-    if (event.repeat == 0) {
-      alt_code_ = static_cast<std::uint8_t>(alt_code_ * 10 + digit);
-      ++alt_digits_;
-    }
-    swallow_text_ = true;
-    return;
-  }
+  if (alt_code_digit(s, mods, event.repeat != 0)) return;
   // Any other key abandons an Alt entry: digits after it start a new code.
+  forget_alt_code();
+  if (break_or_pause(s, mods, out) || named_key(s, mods, out)) return;
+  character_key(event.keysym, mods, out);
+}
+
+void WindowKeyDecoder::forget_alt_code() {
   alt_digits_ = 0;
   alt_code_ = 0;
+}
 
-  if (s == SDL_SCANCODE_PAUSE || s == SDL_SCANCODE_SCROLLLOCK) {
-    // Ctrl+ScrollLock stands in for Ctrl+Pause on keyboards without Pause.
-    if (ctrl) {
-      out.push_back(HostKey::key(NamedKey::kCtrlBreak));
-    } else if (s == SDL_SCANCODE_PAUSE) {
-      out.push_back(HostKey::key(NamedKey::kOther, held));
-    }
-    swallow_text_ = true;
-    return;
+bool WindowKeyDecoder::alt_code_digit(SDL_Scancode s, const Mods& mods, bool repeat) {
+  const int digit = keypad_digit(s);
+  if (!mods.alt || mods.ctrl || digit < 0) return false;
+  // A held digit does not repeat into the code.
+  if (!repeat) {
+    alt_code_ = static_cast<std::uint8_t>(alt_code_ * 10 + digit);
+    ++alt_digits_;
   }
+  swallow_text_ = true;
+  return true;
+}
 
+bool WindowKeyDecoder::break_or_pause(SDL_Scancode s, const Mods& mods,
+                                      std::vector<HostKey>& out) {
+  if (s != SDL_SCANCODE_PAUSE && s != SDL_SCANCODE_SCROLLLOCK) return false;
+  // Ctrl+ScrollLock stands in for Ctrl+Pause on keyboards without Pause.
+  if (mods.ctrl) {
+    out.push_back(HostKey::key(NamedKey::kCtrlBreak));
+  } else if (s == SDL_SCANCODE_PAUSE) {
+    out.push_back(HostKey::key(NamedKey::kOther, mods.held()));
+  }
+  swallow_text_ = true;
+  return true;
+}
+
+bool WindowKeyDecoder::named_key(SDL_Scancode s, const Mods& mods, std::vector<HostKey>& out) {
   if (const auto named = named_of(s)) {
     // Ctrl+Enter types a line feed and Ctrl+Backspace a delete character.
-    if (ctrl && *named == NamedKey::kEnter) {
-      out.push_back(HostKey::character(10, held));
-    } else if (ctrl && *named == NamedKey::kBackspace) {
-      out.push_back(HostKey::character(127, held));
+    if (mods.ctrl && *named == NamedKey::kEnter) {
+      out.push_back(HostKey::character(10, mods.held()));
+    } else if (mods.ctrl && *named == NamedKey::kBackspace) {
+      out.push_back(HostKey::character(127, mods.held()));
     } else {
-      out.push_back(HostKey::key(*named, held));
+      out.push_back(HostKey::key(*named, mods.held()));
     }
     swallow_text_ = true;
-    return;
+    return true;
   }
-
   if (const auto pad = keypad_named(s)) {
     // With Num Lock on the pad types its digit as text; with it off it sends no text.
-    deliver_unless_text(HostKey::key(*pad, held), ctrl || alt, out);
-    return;
+    deliver_unless_text(HostKey::key(*pad, mods.held()), mods.ctrl || mods.alt, out);
+    return true;
   }
+  return false;
+}
 
-  char c = keypad_symbol(s);
+void WindowKeyDecoder::character_key(const SDL_Keysym& k, const Mods& mods,
+                                     std::vector<HostKey>& out) {
+  char c = keypad_symbol(k.scancode);
   if (c == 0) c = key_character(k);
   if (c == 0) {
-    deliver_unless_text(HostKey::key(NamedKey::kOther, held), ctrl || alt, out);
+    deliver_unless_text(HostKey::key(NamedKey::kOther, mods.held()), mods.ctrl || mods.alt, out);
     return;
   }
-
   const auto code = static_cast<std::uint8_t>(c);
-  if (ctrl) {
+  if (mods.ctrl) {
     const auto control = control_code_of(c);
-    out.push_back(HostKey::character(control ? *control : code, held));
+    out.push_back(HostKey::character(control ? *control : code, mods.held()));
     swallow_text_ = true;
     return;
   }
-  if (alt && (k.mod & KMOD_MODE) == 0) {
+  if (mods.alt && !mods.mode) {
     const HostKey key = HostKey::character(code, kWithAlt);
-    if (left_alt) {
+    if (mods.left_alt) {
       out.push_back(key);
       swallow_text_ = true;
     } else {
@@ -274,7 +294,7 @@ void WindowKeyDecoder::key_down(const SDL_KeyboardEvent& event, std::vector<Host
     return;
   }
   // Plain typing: the text that follows is the character.
-  hold(HostKey::key(NamedKey::kOther, Modifiers{.shift = shift}), Held::kUnlessText);
+  hold(HostKey::key(NamedKey::kOther, Modifiers{.shift = mods.shift}), Held::kUnlessText);
 }
 
 void WindowKeyDecoder::key_up(const SDL_KeyboardEvent& event, std::vector<HostKey>& out) {
@@ -282,8 +302,7 @@ void WindowKeyDecoder::key_up(const SDL_KeyboardEvent& event, std::vector<HostKe
   swallow_text_ = false;
   if (!is_alt(event.keysym.scancode)) return;
   if (alt_digits_ > 0 && alt_code_ != 0) out.push_back(HostKey::character(alt_code_));
-  alt_digits_ = 0;
-  alt_code_ = 0;
+  forget_alt_code();
 }
 
 void WindowKeyDecoder::text(const char* utf8, std::vector<HostKey>& out) {

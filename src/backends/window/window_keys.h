@@ -39,7 +39,19 @@ class WindowKeyDecoder {
     kUnlessOther,  // delivered unless text other than its own character follows (AltGr)
   };
 
+  // The modifiers a key press came with.
+  struct Mods;
+
   void key_down(const SDL_KeyboardEvent& key, std::vector<HostKey>& out);
+  // The steps of a key press, each true when the press was its kind and is handled: a digit
+  // of an Alt code, Pause or Break, a named key or one of the keypad's; what is left types a
+  // character.
+  bool alt_code_digit(SDL_Scancode scancode, const Mods& mods, bool repeat);
+  bool break_or_pause(SDL_Scancode scancode, const Mods& mods, std::vector<HostKey>& out);
+  bool named_key(SDL_Scancode scancode, const Mods& mods, std::vector<HostKey>& out);
+  void character_key(const SDL_Keysym& keysym, const Mods& mods, std::vector<HostKey>& out);
+  // Forgets the digits of an Alt code typed so far.
+  void forget_alt_code();
   void key_up(const SDL_KeyboardEvent& key, std::vector<HostKey>& out);
   void text(const char* utf8, std::vector<HostKey>& out);
   void hold(HostKey key, Held how, char own_character = 0);
@@ -51,7 +63,6 @@ class WindowKeyDecoder {
   HostKey held_key_;
   char held_character_ = 0;
   bool swallow_text_ = false;
-  bool alt_entry_ = false;
   int alt_digits_ = 0;
   std::uint8_t alt_code_ = 0;
 };
