@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "backends/terminal/cells/cell_symbols.h"
 
@@ -208,85 +209,112 @@ char32_t dots_of(CellPixels pixels, DotStyle dots) {
   return quadrants_of(pixels);
 }
 
-ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open, CellPixels lines) {
-  const int count = std::popcount(pixels);
-  if (count == 0) return {};
-  if (count >= kDense) return {nearest_block(pixels), CellKind::kOther};
+namespace {
 
-  // The halftone comes in whole rows of the tile. Where it holds at least half the cell it is a
-  // shade; where it only grazes the cell (the edge of a shadow across a text row) it is left
-  // out, so that a shadow is one cell deep; lines drawn over it are read without it.
-  // Columns set from top to bottom are lines (a shadow's outline), not part of the tile.
+// A cell's pixels with the halftone's rows taken out, and how many pixels those rows held.
+struct TileSplit {
+  CellPixels core = 0;
+  int fill_pixels = 0;
+};
+
+// The halftone comes in whole rows of the tile. Columns set from top to bottom are lines (a
+// shadow's outline), not part of the tile. A row of the tile where the fill covers only part
+// of the cell is a row of at least two of the tile's pixels and nothing else (a line's pixels
+// are side by side, the tile's never).
+TileSplit split_tile(CellPixels pixels) {
   CellPixels down_lines = 0;
   for (int x = 0; x < 8; ++x) {
     const CellPixels column = 0x8080808080808080ull >> x;
     if ((pixels & column) == column) down_lines |= column;
   }
-  // A row of the tile where the fill covers only part of the cell is a row of at least two of
-  // the tile's pixels and nothing else (a line's pixels are side by side, the tile's never).
-  CellPixels core = pixels;
-  int fill_pixels = 0;
+  TileSplit split{pixels, 0};
   for (int y = 0; y < 8; ++y) {
     const CellPixels row = (CellPixels{0xFF} << (56 - 8 * y)) & ~down_lines;
     const CellPixels part = pixels & row;
     if ((part & ~kTile) == 0 && std::popcount(part) >= 2) {
-      fill_pixels += std::popcount(part);
-      core &= ~part;
+      split.fill_pixels += std::popcount(part);
+      split.core &= ~part;
     }
   }
-  if (core == 0 && fill_pixels == 0) return {};
+  return split;
+}
+
+// The straight line of a cell whose strokes go one way only, right across it, at the row or
+// column where most of its pixels lie; kOther when they do not.
+ShapedCell straight_line(const Strokes& s) {
+  const bool horizontal = s.left || s.right;
+  const bool vertical = s.up || s.down;
+  if (horizontal && !vertical && s.full_row) {
+    const char32_t line = horizontal_at((s.row_sum + s.rows / 2) / s.rows);
+    return {{line}, CellKind::kHorizontal, line};
+  }
+  if (vertical && !horizontal && s.full_column) {
+    const char32_t line = vertical_at((s.column_sum + s.columns / 2) / s.columns);
+    return {{line}, CellKind::kVertical, line};
+  }
+  return {{}, CellKind::kOther};
+}
+
+// Strokes with at most a few stray pixels: a straight line, lines that meet, or a clean line
+// end (a tick on an axis); nothing for the short runs of a slanting line, with pixels beside
+// them, which are dots instead.
+std::optional<ShapedCell> clean_strokes(const Strokes& s, int stray, Openings open) {
+  if (const ShapedCell line = straight_line(s); line.kind != CellKind::kOther) return line;
+  const bool horizontal = s.left || s.right;
+  const bool vertical = s.up || s.down;
+  if (horizontal && vertical && stray <= 1) {
+    // A line right across the cell reaches both borders; it has an arm on a side only where
+    // it goes on, or where neither side tells (a line that fits in the cell).
+    const bool left = s.left_part || (s.full_row && (open.left || !open.right));
+    const bool right = s.right_part || (s.full_row && (open.right || !open.left));
+    const bool up = s.up_part || (s.full_column && (open.up || !open.down));
+    const bool down = s.down_part || (s.full_column && (open.down || !open.up));
+    return ShapedCell{{box_with(up, down, left, right)}, CellKind::kJunction};
+  }
+  const int arms = int{s.left} + int{s.right} + int{s.up} + int{s.down};
+  if (arms == 1 && (s.rows <= 2 || s.columns <= 2) && stray == 0) {
+    return ShapedCell{{box_with(s.up, s.down, s.left, s.right)}, CellKind::kJunction};
+  }
+  return std::nullopt;
+}
+
+// Strokes among more pixels: the line with its dots, still a straight line to the joining of
+// lines where it is one.
+ShapedCell strokes_and_dots(CellPixels core, const Strokes& s, DotStyle dots) {
+  ShapedCell cell{{line_and_dots(core, s, dots)}, CellKind::kOther};
+  const ShapedCell line = straight_line(s);
+  cell.kind = line.kind;
+  cell.line = line.line;
+  return cell;
+}
+
+}  // namespace
+
+ShapedCell shape_cell(CellPixels pixels, DotStyle dots, Openings open, CellPixels lines) {
+  const int count = std::popcount(pixels);
+  if (count == 0) return {};
+  if (count >= kDense) return {nearest_block(pixels), CellKind::kOther};
+
+  // Where the halftone holds at least half the cell it is a shade; where it only grazes the
+  // cell (the edge of a shadow across a text row) it is left out, so that a shadow is one cell
+  // deep; lines drawn over it are read without it.
+  const TileSplit split = split_tile(pixels);
+  const CellPixels core = split.core;
+  if (core == 0 && split.fill_pixels == 0) return {};
   const Strokes s = strokes_of(core & lines);
   const bool has_strokes = s.left || s.right || s.up || s.down;
   // Lines win over a fill that covers half the cell or less: the frame beside its shadow.
-  if (fill_pixels > kHalfTile || (fill_pixels >= kGrazingFill && !has_strokes)) {
+  if (split.fill_pixels > kHalfTile || (split.fill_pixels >= kGrazingFill && !has_strokes)) {
     return {{U'▒'}, CellKind::kOther};
   }
   if (core == 0) return {};
 
   const int stray = std::popcount(core & ~s.pixels);
   if (has_strokes && stray <= kStrayPixels) {
-    const bool horizontal = s.left || s.right;
-    const bool vertical = s.up || s.down;
-    if (horizontal && !vertical && s.full_row) {
-      const char32_t line = horizontal_at((s.row_sum + s.rows / 2) / s.rows);
-      return {{line}, CellKind::kHorizontal, line};
-    }
-    if (vertical && !horizontal && s.full_column) {
-      const char32_t line = vertical_at((s.column_sum + s.columns / 2) / s.columns);
-      return {{line}, CellKind::kVertical, line};
-    }
-    // Lines that meet, and clean line ends (a tick on an axis); the short runs of a slanting
-    // line, with pixels beside them, are dots instead.
-    const bool meet = horizontal && vertical && stray <= 1;
-    const int arms = int{s.left} + int{s.right} + int{s.up} + int{s.down};
-    const bool end = arms == 1 && (s.rows <= 2 || s.columns <= 2);
-    if (meet) {
-      // A line right across the cell reaches both borders; it has an arm on a side only where
-      // it goes on, or where neither side tells (a line that fits in the cell).
-      const bool left = s.left_part || (s.full_row && (open.left || !open.right));
-      const bool right = s.right_part || (s.full_row && (open.right || !open.left));
-      const bool up = s.up_part || (s.full_column && (open.up || !open.down));
-      const bool down = s.down_part || (s.full_column && (open.down || !open.up));
-      return {{box_with(up, down, left, right)}, CellKind::kJunction};
-    }
-    if (end && stray == 0) {
-      return {{box_with(s.up, s.down, s.left, s.right)}, CellKind::kJunction};
-    }
+    if (const std::optional<ShapedCell> clean = clean_strokes(s, stray, open)) return *clean;
   }
   if (std::popcount(core) <= 1) return {};
-  if (has_strokes && stray > kStrayPixels) {
-    const bool horizontal = s.left || s.right;
-    const bool vertical = s.up || s.down;
-    ShapedCell cell{{line_and_dots(core, s, dots)}, CellKind::kOther};
-    if (horizontal && !vertical && s.full_row) {
-      cell.kind = CellKind::kHorizontal;
-      cell.line = horizontal_at((s.row_sum + s.rows / 2) / s.rows);
-    } else if (vertical && !horizontal && s.full_column) {
-      cell.kind = CellKind::kVertical;
-      cell.line = vertical_at((s.column_sum + s.columns / 2) / s.columns);
-    }
-    return cell;
-  }
+  if (has_strokes && stray > kStrayPixels) return strokes_and_dots(core, s, dots);
   return {{dots_of(core, dots)}, CellKind::kOther};
 }
 
