@@ -72,87 +72,107 @@ std::vector<Run> runs_of(const CellGrid& pixels, const TextCells& text, bool hor
   return runs;
 }
 
+// Whether a run goes on diagonally past its end pixel `end` (`step` -1 at its first pixel, +1
+// at its last), as a slanting line's steps do.
+bool goes_on(const CellGrid& pixels, const Run& run, bool horizontal, int end, int step) {
+  for (const int side : {-1, 1}) {
+    if (horizontal ? lit(pixels, end + step, run.along + side)
+                   : lit(pixels, run.along + side, end + step)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool stops(const CellGrid& pixels, const Run& run, bool horizontal) {
+  return !goes_on(pixels, run, horizontal, run.first, -1) &&
+         !goes_on(pixels, run, horizontal, run.last, 1);
+}
+
+// Whether a short run stands alone: nothing beside its end pixels either, where a slanting
+// line's steps turn into the next.
+bool alone(const CellGrid& pixels, const Run& run, bool horizontal) {
+  for (const int end : {run.first, run.last}) {
+    for (const int side : {-1, 1}) {
+      if (horizontal ? lit(pixels, end, run.along + side) : lit(pixels, run.along + side, end)) {
+        return false;
+      }
+    }
+  }
+  return stops(pixels, run, horizontal);
+}
+
+// Whether (x, y) or one of its eight neighbours is set in `ends`.
+bool near_end(const CellGrid& ends, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (lit(ends, x + dx, y + dy)) return true;
+    }
+  }
+  return false;
+}
+
+// The lines' pixels, put straight into the cells, and the long lines' end pixels, one bit a
+// pixel, one set for the rows' lines and one for the columns'.
+class LineCells {
+ public:
+  explicit LineCells(const CellGrid& pixels) : pixels_(pixels) {}
+
+  // The runs of kLongLine pixels or more that stop at both ends.
+  void mark_long(const std::vector<Run>& runs, bool horizontal) {
+    CellGrid& ends = horizontal ? row_ends_ : column_ends_;
+    for (const Run& run : runs) {
+      if (run.set < kLongLine || !stops(pixels_, run, horizontal)) continue;
+      mark(run, horizontal);
+      if (horizontal) {
+        set_pixel(ends, run.first, run.along);
+        set_pixel(ends, run.last, run.along);
+      } else {
+        set_pixel(ends, run.along, run.first);
+        set_pixel(ends, run.along, run.last);
+      }
+    }
+  }
+  // The shorter runs that stand alone or end at a long line the other way (a tick on an axis).
+  void mark_short(const std::vector<Run>& runs, bool horizontal) {
+    const CellGrid& across = horizontal ? column_ends_ : row_ends_;
+    for (const Run& run : runs) {
+      if (run.set >= kLongLine) continue;
+      const bool at_line = horizontal ? near_end(across, run.first, run.along) ||
+                                            near_end(across, run.last, run.along)
+                                      : near_end(across, run.along, run.first) ||
+                                            near_end(across, run.along, run.last);
+      if (alone(pixels_, run, horizontal) || at_line) mark(run, horizontal);
+    }
+  }
+  const CellGrid& cells() const { return cells_; }
+
+ private:
+  void mark(const Run& run, bool horizontal) {
+    for (int i = run.first; i <= run.last; ++i) {
+      const int x = horizontal ? i : run.along;
+      const int y = horizontal ? run.along : i;
+      if (lit(pixels_, x, y)) set_pixel(cells_, x, y);
+    }
+  }
+
+  const CellGrid& pixels_;
+  CellGrid cells_{};
+  CellGrid row_ends_{};
+  CellGrid column_ends_{};
+};
+
 }  // namespace
 
 CellGrid find_lines(const CellGrid& pixels, const TextCells& text) {
   const std::vector<Run> rows = runs_of(pixels, text, true);
   const std::vector<Run> columns = runs_of(pixels, text, false);
-
-  // Whether a run goes on diagonally past its end pixel `end` (`step` -1 at its first pixel, +1
-  // at its last), as a slanting line's steps do.
-  const auto goes_on = [&](const Run& run, bool horizontal, int end, int step) {
-    for (const int side : {-1, 1}) {
-      if (horizontal ? lit(pixels, end + step, run.along + side)
-                     : lit(pixels, run.along + side, end + step)) {
-        return true;
-      }
-    }
-    return false;
-  };
-  const auto stops = [&](const Run& run, bool horizontal) {
-    return !goes_on(run, horizontal, run.first, -1) && !goes_on(run, horizontal, run.last, 1);
-  };
-  // Whether a short run stands alone: nothing beside its end pixels either, where a slanting
-  // line's steps turn into the next.
-  const auto alone = [&](const Run& run, bool horizontal) {
-    for (const int end : {run.first, run.last}) {
-      for (const int side : {-1, 1}) {
-        if (horizontal ? lit(pixels, end, run.along + side) : lit(pixels, run.along + side, end)) {
-          return false;
-        }
-      }
-    }
-    return stops(run, horizontal);
-  };
-
-  // The lines' pixels go straight into the cells; the long lines' end pixels are kept as one
-  // bit a pixel, one set for the rows' lines and one for the columns'.
-  CellGrid cells{};
-  CellGrid row_ends{}, column_ends{};
-  auto mark = [&](const Run& run, bool horizontal) {
-    for (int i = run.first; i <= run.last; ++i) {
-      const int x = horizontal ? i : run.along;
-      const int y = horizontal ? run.along : i;
-      if (lit(pixels, x, y)) set_pixel(cells, x, y);
-    }
-  };
-  for (const Run& r : rows) {
-    if (r.set < kLongLine || !stops(r, true)) continue;
-    mark(r, true);
-    set_pixel(row_ends, r.first, r.along);
-    set_pixel(row_ends, r.last, r.along);
-  }
-  for (const Run& c : columns) {
-    if (c.set < kLongLine || !stops(c, false)) continue;
-    mark(c, false);
-    set_pixel(column_ends, c.along, c.first);
-    set_pixel(column_ends, c.along, c.last);
-  }
-  // Whether (x, y) or one of its eight neighbours is the end of a long line.
-  auto near_end = [&](const CellGrid& ends, int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (lit(ends, x + dx, y + dy)) return true;
-      }
-    }
-    return false;
-  };
-  for (const Run& r : rows) {
-    if (r.set >= kLongLine) continue;
-    if (alone(r, true) || near_end(column_ends, r.first, r.along) ||
-        near_end(column_ends, r.last, r.along)) {
-      mark(r, true);
-    }
-  }
-  for (const Run& c : columns) {
-    if (c.set >= kLongLine) continue;
-    if (alone(c, false) || near_end(row_ends, c.along, c.first) ||
-        near_end(row_ends, c.along, c.last)) {
-      mark(c, false);
-    }
-  }
-
-  return cells;
+  LineCells lines(pixels);
+  lines.mark_long(rows, true);
+  lines.mark_long(columns, false);
+  lines.mark_short(rows, true);
+  lines.mark_short(columns, false);
+  return lines.cells();
 }
 
 }  // namespace tankora
