@@ -16,7 +16,7 @@ import { chromium } from 'playwright-core';
 import { chromiumOptions, servePage } from './chromium.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
 import { pageChecks, show } from './page_checks.mjs';
-import { typeTrip } from './trip.mjs';
+import { typeToFuel, typeTrip } from './trip.mjs';
 
 const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!web || !work || !shots) {
@@ -138,11 +138,7 @@ async function twoTabs(browser, url) {
   // Up to the fuel, Enter not yet pressed.
   async function toFuel(page, miles) {
     await page.focus('#screen');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('g');
-    await page.keyboard.type(miles);
-    await page.keyboard.press('Enter');
-    await page.keyboard.type('10');
+    await typeToFuel(page, miles);
     await expectScreen(page, 'Number of Gallons used? 10', 'at the fuel');
   }
   async function finish(page, records) {
@@ -242,11 +238,7 @@ async function tabRounds(browser, url, rounds = 50) {
   for (let round = 1; round <= rounds; ++round) {
     await Promise.all(tabs.map(async ({ page, miles }) => {
       await page.focus('#screen');
-      await page.keyboard.press('Space');
-      await page.keyboard.press('g');
-      await page.keyboard.type(miles);
-      await page.keyboard.press('Enter');
-      await page.keyboard.type('10');
+      await typeToFuel(page, miles);
       await screen(page, 'Number of Gallons used? 10');
     }));
     await Promise.all(tabs.map(({ page }) => page.keyboard.press('Enter')));
@@ -413,7 +405,7 @@ async function replacing(browser, url) {
   const markFromTheEnd = (fromEnd) => '30,"12-21-2026"\r\n\x1A' + 'x'.repeat(16) +
       '31,"' + 'd'.repeat(fromEnd - 24) + '"\r\n';
   const taken = [['bom.dat', '\xEF\xBB\xBF30,"12-21-2026"\r\n', 1],
-                 ['mark128.dat', markFromTheEnd(128), 2]];
+                 ['mark127.dat', markFromTheEnd(127), 2], ['mark128.dat', markFromTheEnd(128), 2]];
   for (const [name, text, count] of taken) {
     await hand(name, text);
     const question = ` with the ${count} in ${name}?`;

@@ -16,7 +16,7 @@ import puppeteer from 'puppeteer-core';
 import { servePage } from './chromium.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
 import { pageChecks, show } from './page_checks.mjs';
-import { typeTrip } from './trip.mjs';
+import { typeToFuel, typeTrip } from './trip.mjs';
 
 const [web, work, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!web || !work || !shots) {
@@ -169,11 +169,7 @@ async function twoTabs(browser, url) {
   async function toFuel(page, miles) {
     await page.bringToFront();
     await page.focus('#screen');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('g');
-    await page.keyboard.type(miles);
-    await page.keyboard.press('Enter');
-    await page.keyboard.type('10');
+    await typeToFuel(page, miles);
     await expectScreen(page, 'Number of Gallons used? 10', 'two tabs, at the fuel');
   }
   async function finish(page, records) {

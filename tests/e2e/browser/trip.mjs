@@ -1,10 +1,14 @@
-// One trip typed into the page from its title to the results: a key, g for gallons, the miles
-// and the fuel, each number ended by Enter.
-export async function typeTrip(page, miles = '300', fuel = '10') {
+// One trip typed into the page from its title: a key, g for gallons, the miles and the fuel,
+// the miles ended by Enter; typeTrip ends the fuel by Enter too, for the results.
+export async function typeToFuel(page, miles = '300', fuel = '10') {
   await page.keyboard.press('Space');
   await page.keyboard.press('g');
   await page.keyboard.type(miles);
   await page.keyboard.press('Enter');
   await page.keyboard.type(fuel);
+}
+
+export async function typeTrip(page, miles = '300', fuel = '10') {
+  await typeToFuel(page, miles, fuel);
   await page.keyboard.press('Enter');
 }
