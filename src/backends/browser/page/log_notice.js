@@ -1,5 +1,5 @@
-// What the page says about the log: the program's own check of a log's bytes, and the notice
-// of how many records the stored log holds.
+// What the page says about the log: the notice of how many records the stored log holds, as
+// the program's own check counts them (log_checker.js).
 import { notice } from './elements.js';
 import { checkLog } from './log_checker.js';
 import { Module } from './program.js';
@@ -29,14 +29,20 @@ export async function sayLogState() {
   }
   const asked = said;
   let bytes;
-  let count = 0;
   try {
     bytes = await storedLog();
-    count = await recordsIn(bytes);
   } catch (error) {
     if (said === asked) {
       say('The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
     }
+    return;
+  }
+  let count = 0;
+  try {
+    count = await recordsIn(bytes);
+  } catch (error) {
+    console.error('tankora: the log could not be checked:', error);
+    if (said === asked) say('The stored log could not be checked: ' + error.message, true);
     return;
   }
   if (said !== asked) return;
