@@ -44,10 +44,10 @@ bool better(ScalePair a, ScalePair b) {
 }  // namespace
 
 bool near_screen_shape(ScalePair pair) {
-  // 0.95 <= 12 x / 5 y <= 1.05, times 100 * 5 y / 25.
-  const long long x = pair.x;
-  const long long y = pair.y;
-  return 19 * y <= 48 * x && 48 * x <= 21 * y;
+  // (100 - p) / 100 <= 12 x / 5 y <= (100 + p) / 100, times 100 * 5 y.
+  const long long wide = 1200LL * pair.x;
+  const long long tall = 5LL * pair.y;
+  return (100 - kShapeSlackPercent) * tall <= wide && wide <= (100 + kShapeSlackPercent) * tall;
 }
 
 std::optional<ScalePair> choose_scale_pair(int width, int height) {

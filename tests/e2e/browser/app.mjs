@@ -1,5 +1,5 @@
-// The browser page as an app people rely on, in the system's Chromium: a whole run by taps on a
-// phone, two tabs appending at once, Replace and Undo, the keys that belong to the browser, the
+// The browser page as an app people rely on, in the system's Chromium (phones are phone.mjs's):
+// two tabs appending at once, Replace and Undo, the keys that belong to the browser, the
 // screen's text for screen readers, offline use, a slow or failed load and the page opened from
 // a file. Screenshots of each state go to SHOTS_DIR.
 //
@@ -30,97 +30,6 @@ const { fail, ok, check, shot, screenLines, expectScreen, expectNotice, expectEn
   shots, waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }) });
 
 // ---- The parts ----------------------------------------------------------------------------
-
-// A phone: touch only, no keyboard events; every key of a run from the keypad.
-async function phone(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                             deviceScaleFactor: 3, isMobile: true,
-                                             hasTouch: true });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => fail('phone page error: ' + error.message));
-  await page.addInitScript(() => {
-    window.keyEvents = 0;
-    window.addEventListener('keydown', () => ++window.keyEvents, true);
-  });
-  await page.goto(url);
-  await ready(page);
-  await expectScreen(page, 'Press any key...', 'phone');
-  const layout = await page.evaluate(() => {
-    const box = document.getElementById('screen').getBoundingClientRect();
-    const keys = [...document.querySelectorAll('#keypad button')].map((b) => {
-      const r = b.getBoundingClientRect();
-      return { label: b.textContent, width: r.width, height: r.height, bottom: r.bottom };
-    });
-    return { left: box.left, right: box.right, top: box.top, bottom: box.bottom,
-             width: document.documentElement.clientWidth, height: window.innerHeight,
-             scrollWidth: document.documentElement.scrollWidth,
-             keypad: !document.getElementById('keypad').hidden, keys };
-  });
-  check(layout.keypad, 'phone: the keypad is shown', 'phone: no keypad on a touch screen');
-  check(layout.left >= 0 && layout.right <= layout.width && layout.top >= 0 &&
-        layout.bottom <= layout.height,
-        `phone: the screen lies inside the viewport (${layout.left}..${layout.right} of ${
-          layout.width})`,
-        `phone: the screen reaches outside the viewport: ${JSON.stringify(layout)}`);
-  check(layout.scrollWidth <= layout.width, 'phone: no horizontal scrolling',
-        `phone: the page is ${layout.scrollWidth} px wide in ${layout.width}`);
-  const small = layout.keys.filter((k) => k.width < 44 || k.height < 44);
-  check(small.length === 0, `phone: all ${layout.keys.length} keys are at least 44 px`,
-        `phone: keys below 44 px: ${JSON.stringify(small)}`);
-  const below = layout.keys.filter((k) => k.bottom > layout.height);
-  check(below.length === 0, 'phone: the keypad is in view with the screen',
-        `phone: keys below the viewport: ${JSON.stringify(below.map((k) => k.label))}`);
-  await shot(page, 'phone-title');
-
-  const tap = (key) => page.tap(`#keypad button[data-key="${key}"]`);
-  await tap(' ');
-  await expectScreen(page, '(G)allons', 'phone, after "Any key"');
-  await tap('g');
-  await expectScreen(page, 'Miles done ?', 'phone, after G');
-  for (const key of ['3', '0', '0']) await tap(key);
-  await shot(page, 'phone-entry');
-  await tap('Enter');
-  await expectScreen(page, 'Number of Gallons used?', 'phone, after the miles');
-  for (const key of ['1', '0']) await tap(key);
-  await tap('Enter');
-  await expectScreen(page, 'Number of records 1', 'phone, the results');
-  await shot(page, 'phone-results');
-  await tap('q');
-  await expectScreen(page, 'Thanks for using Tankora 4.4', 'phone, after Q');
-  await tap(' ');
-  await expectEnded(page, 'phone');
-  const today = await todayText(page);
-  const log = await storedLog(page);
-  check(log === `30,"${today}"\r\n`, `phone: the log holds the record ${show(log)}`,
-        `phone: the log holds ${show(log)}`);
-  check(await page.evaluate(() => window.keyEvents) === 0, 'phone: no key event was needed',
-        'phone: the run saw key events');
-  await shot(page, 'phone-ended');
-  await context.close();
-
-  // 360 px wide: the screen in whole factors inside the width, nothing to scroll.
-  for (const ratio of [3, 2]) {
-    const narrow = await browser.newContext({ viewport: { width: 360, height: 740 },
-                                              deviceScaleFactor: ratio, isMobile: true,
-                                              hasTouch: true });
-    const small360 = await narrow.newPage();
-    await small360.goto(url);
-    await ready(small360);
-    const fit = await small360.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const box = canvas.getBoundingClientRect();
-      return { right: box.right, left: box.left, width: document.documentElement.clientWidth,
-               scrollWidth: document.documentElement.scrollWidth,
-               device: box.width * devicePixelRatio, pixels: canvas.width };
-    });
-    check(fit.left >= 0 && fit.right <= fit.width && fit.scrollWidth <= fit.width &&
-          Math.abs(fit.device - fit.pixels) < 0.5,
-          `360 px at ${ratio}x: the screen fits, ${fit.pixels} device pixels wide, no scrolling`,
-          `360 px at ${ratio}x: ${JSON.stringify(fit)}`);
-    await shot(small360, `phone-360-${ratio}x`);
-    await narrow.close();
-  }
-}
 
 // Two tabs on one log: every interleaving of their appends ends with both records, in the
 // order of the appends, and each tab's next screen shows them.
@@ -659,7 +568,7 @@ const server = await servePage(web);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await chromium.launch(chromiumOptions());
 await runParts({
-  phone: () => phone(browser, url), tabs: () => twoTabs(browser, url),
+  tabs: () => twoTabs(browser, url),
   tabRounds: () => tabRounds(browser, url), bigLog: () => bigLog(browser, url),
   replace: () => replacing(browser, url), keys: () => browserKeys(url),
   reader: () => screenReader(browser, url), offline: () => offline(browser),

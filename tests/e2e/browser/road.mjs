@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { chromiumOptions } from './chromium.mjs';
+import { canvasPicture, differences, readPbm, writePbm } from './picture.mjs';
 import { typeTrip } from './trip.mjs';
 
 const [url, work, references] = process.argv.slice(2);
@@ -21,8 +22,6 @@ if (!url || !work || !references) {
   process.exit(2);
 }
 
-const WIDTH = 640;
-const HEIGHT = 200;
 const REPORT_SITE = ' in module TANKORA  at address 1000:0050';
 let failures = 0;
 
@@ -34,74 +33,9 @@ function ok(message) {
   console.log('ok: ' + message);
 }
 
-function readPbm(name) {
-  const data = fs.readFileSync(path.join(references, name + '.pbm'));
-  const header = data.subarray(0, 64).toString('latin1');
-  const match = /^P4\s+(\d+)\s+(\d+)\s/.exec(header);
-  if (!match || Number(match[1]) !== WIDTH || Number(match[2]) !== HEIGHT) {
-    throw new Error(name + '.pbm is not a 640 x 200 PBM');
-  }
-  return data.subarray(match[0].length, match[0].length + (WIDTH / 8) * HEIGHT);
-}
-
-// The canvas as the 640 x 200 picture it shows: every block of sx x sy pixels must be one flat
-// colour, black or white. Faults are counted, not hidden.
-async function canvasPicture(page) {
-  return page.evaluate(([width, height]) => {
-    const canvas = document.getElementById('screen');
-    const sx = canvas.width / width;
-    const sy = canvas.height / height;
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const bits = new Array((width / 8) * height).fill(0);
-    let faults = 0;
-    let firstFault = '';
-    for (let y = 0; y < height; ++y) {
-      for (let x = 0; x < width; ++x) {
-        const first = ((y * sy) * canvas.width + x * sx) * 4;
-        const level = data[first];
-        let flat = (level === 0 || level === 255) && data[first + 1] === level &&
-            data[first + 2] === level && data[first + 3] === 255;
-        for (let dy = 0; dy < sy && flat; ++dy) {
-          for (let dx = 0; dx < sx && flat; ++dx) {
-            const p = (((y * sy) + dy) * canvas.width + x * sx + dx) * 4;
-            flat = data[p] === level && data[p + 1] === level && data[p + 2] === level &&
-                data[p + 3] === 255;
-          }
-        }
-        if (!flat) {
-          if (faults === 0) firstFault = `block (${x}, ${y})`;
-          ++faults;
-        }
-        if (level === 255) bits[y * (width / 8) + (x >> 3)] |= 0x80 >> (x & 7);
-      }
-    }
-    return { sx, sy, bits, faults, firstFault };
-  }, [WIDTH, HEIGHT]);
-}
-
-function differences(got, want) {
-  let count = 0;
-  let first = null;
-  for (let i = 0; i < want.length; ++i) {
-    const diff = got[i] ^ want[i];
-    if (diff === 0) continue;
-    for (let bit = 0; bit < 8; ++bit) {
-      if (diff & (0x80 >> bit)) {
-        if (!first) first = `(${(i % (WIDTH / 8)) * 8 + bit}, ${Math.floor(i / (WIDTH / 8))})`;
-        ++count;
-      }
-    }
-  }
-  return { count, first };
-}
-
-function writePbm(file, bits) {
-  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P4\n${WIDTH} ${HEIGHT}\n`), Buffer.from(bits)]));
-}
-
 // Waits until the canvas shows the reference picture; the program draws at its own pace.
 async function expectPicture(page, name, seconds = 10) {
-  const want = readPbm(name);
+  const want = readPbm(references, name);
   const until = Date.now() + seconds * 1000;
   let got = null;
   for (;;) {

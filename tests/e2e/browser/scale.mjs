@@ -1,8 +1,10 @@
-// The page's whole enlargement factors, in the system's headless Chromium: for pages of many
-// sizes and pixel ratios (laptops, desktops, phones), the canvas must be the 640 x 200 screen
-// enlarged by the pair the shared rule gives for the room the page has. The rule is checked here
-// against a model written from its text: of the pairs that fit, the largest picture within 5 % of
-// 4:3; with none that near, the shape nearest 4:3 by ratio, the larger picture on a tie.
+// The page's screen sizes, in the system's headless Chromium: for pages of many sizes and pixel
+// ratios (laptops, desktops, phones), the canvas must be, below two device pixels a CSS pixel,
+// the 640 x 200 screen enlarged by the pair the shared rule gives for the room the page has,
+// and from two on the largest size near 4:3 in that room; the page, screen and controls, must
+// fit the window. The rules are checked here against models written from their text: of the
+// pairs that fit, the largest picture within 5 % of 4:3; with none that near, the shape nearest
+// 4:3 by ratio, the larger picture on a tie; of the free sizes, the largest within 5 % of 4:3.
 //
 //   node scale.mjs WEB_DIR
 //
@@ -10,6 +12,7 @@
 
 import { chromium } from 'playwright-core';
 import { chromiumOptions, servePage } from './chromium.mjs';
+import { freeSizeModel } from './size_model.mjs';
 
 const [web] = process.argv.slice(2);
 if (!web) {
@@ -71,38 +74,32 @@ try {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
     const page = await context.newPage();
     await page.goto(url);
-    // The page fits its canvas once the module has started; wait for a whole multiple.
-    await page.waitForFunction(() => {
+    // The page fits its canvas once the module has started.
+    await page.waitForFunction(() => document.querySelector('canvas').dataset.room !== undefined,
+                               null, { timeout: 20000 });
+    const seen = await page.evaluate(async () => {
+      await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
       const canvas = document.querySelector('canvas');
-      return canvas && canvas.width % 640 === 0 && canvas.height % 200 === 0 &&
-             document.getElementById('controls') !== null;
-    }, null, { timeout: 20000 });
-    await page.waitForTimeout(50);
-    const seen = await page.evaluate(() => {
-      const canvas = document.querySelector('canvas');
-      const controls = document.getElementById('controls');
-      const keypad = document.getElementById('keypad');
-      const frame = getComputedStyle(document.querySelector('main'));
-      const ratio = window.devicePixelRatio || 1;
-      // The height the page's padding, its controls and (on touch screens) its keypad leave.
-      const others = parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom) +
-          controls.offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight);
-      return {
-        room: { width: Math.floor(document.documentElement.clientWidth * ratio),
-                height: Math.floor(Math.max(200, window.innerHeight - others) * ratio) },
-        x: canvas.width / 640,
-        y: canvas.height / 200,
-      };
+      const [width, height] = canvas.dataset.room.split(' ').map(Number);
+      return { room: { width, height }, width: canvas.width, height: canvas.height,
+               scroll: document.documentElement.scrollHeight, inner: window.innerHeight };
     });
-    const want = modelPair(seen.room.width, seen.room.height);
+    const whole = modelPair(seen.room.width, seen.room.height);
+    const free = ratio >= 2 ? freeSizeModel(seen.room) : null;
+    const want = free && free.width >= 640 && free.height >= 200 ? free
+        : { width: 640 * whole.x, height: 200 * whole.y };
     const name = `${width} x ${height} at ${ratio} (room ${seen.room.width} x ${seen.room.height})`;
-    if (seen.x !== want.x || seen.y !== want.y) {
-      fail(`${name}: the page shows ${seen.x} x ${seen.y}, the rule gives ${want.x} x ${want.y}`);
+    if (seen.width !== want.width || seen.height !== want.height) {
+      fail(`${name}: the page shows ${seen.width} x ${seen.height}, the rule gives ${
+        want.width} x ${want.height}`);
     } else {
-      console.log(`ok: ${name}: ${seen.x} x ${seen.y}`);
+      console.log(`ok: ${name}: ${seen.width} x ${seen.height}`);
     }
-    if (width === 1280 && height === 720 && ratio === 1 && (seen.x !== 1 || seen.y !== 2)) {
-      fail(`a 1280 x 720 laptop page shows ${640 * seen.x} x ${200 * seen.y}, not 640 x 400`);
+    if (seen.room.height > 200 * ratio && seen.scroll > seen.inner) {
+      fail(`${name}: the page is ${seen.scroll} px high in a ${seen.inner} px window`);
+    }
+    if (width === 1280 && height === 720 && ratio === 1 && (seen.width !== 640 || seen.height !== 400)) {
+      fail(`a 1280 x 720 laptop page shows ${seen.width} x ${seen.height}, not 640 x 400`);
     }
     await context.close();
   }

@@ -53,7 +53,9 @@ function sendKey(event, down) {
   return (answer & ANSWER_PREVENT) !== 0;
 }
 
-// The keypad: every key a run needs, each sending what the keyboard's key sends.
+// The keypad: every key a run needs, each sending what the keyboard's key sends: [label, key,
+// code, spoken name, shape, with Ctrl]. Six rows of five; "Any key" is the whole bottom row,
+// under the thumb.
 const PAD_KEYS = [
   ['7', '7', 'Digit7'], ['8', '8', 'Digit8'], ['9', '9', 'Digit9'],
   ['\u232B', 'Backspace', 'Backspace', 'Backspace'], ['Esc', 'Escape', 'Escape'],
@@ -63,11 +65,22 @@ const PAD_KEYS = [
   ['.', '.', 'Period', 'Point'], ['-', '-', 'Minus', 'Minus'],
   ['0', '0', 'Digit0'], ['E', 'e', 'KeyE'], ['Enter', 'Enter', 'Enter', null, 'wide'],
   ['G', 'g', 'KeyG'],
-  ['L', 'l', 'KeyL'], ['Q', 'q', 'KeyQ'], ['Any key', ' ', 'Space', null, 'wide'],
+  ['L', 'l', 'KeyL'], ['Q', 'q', 'KeyQ'],
+  ['Keys', 't', 'KeyT', 'Key legend, Control T', null, true],
+  ['Ctrl C', 'c', 'KeyC', 'Control C', 'wide', true],
+  ['Any key', ' ', 'Space', null, 'row'],
 ];
 
+// A key pressed and let go, as the keypad and the page's own keys send it.
+function pressKey(key, code, ctrlKey = false) {
+  const press = { key, code, shiftKey: false, ctrlKey, altKey: false, metaKey: false,
+                  repeat: false };
+  sendKey(press, true);
+  sendKey(press, false);
+}
+
 export function buildKeypad() {
-  for (const [label, key, code, spoken, shape] of PAD_KEYS) {
+  for (const [label, key, code, spoken, shape, ctrl] of PAD_KEYS) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = label;
@@ -78,29 +91,36 @@ export function buildKeypad() {
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
       unlockAudio();
-      if (running) {
-        const press = { key, code, shiftKey: false, ctrlKey: false, altKey: false,
-                        metaKey: false, repeat: false };
-        sendKey(press, true);
-        sendKey(press, false);
-      }
+      if (running) pressKey(key, code, Boolean(ctrl));
       canvas.focus({ preventScroll: true });
     });
     keypad.appendChild(button);
   }
 }
 
-function showKeypad() {
+// The touch layout: the keypad shown, every control a fingertip's size, the keypad beside the
+// screen in landscape and under it in portrait (page.css).
+export function showKeypad() {
   if (!keypad.hidden) return;
   keypad.hidden = false;
+  keypad.parentElement.classList.add('touch');
   typeHere.hidden = true;
   fitCanvas();
 }
 
 // Says whether the screen has the keys: the focus ring when it has, "Click here to type" over
-// it when a run waits for keys that go elsewhere.
+// it when a run waits for keys that go elsewhere, the browser's own parts included (the
+// address bar keeps the page's focused element, but the page no longer has the keys).
 export function showFocus() {
-  typeHere.hidden = !running || !keypad.hidden || document.activeElement === canvas;
+  const keys = document.activeElement === canvas && document.hasFocus();
+  typeHere.hidden = !running || !keypad.hidden || keys;
+}
+
+// F1 shows and hides the key legend, as Ctrl-T does, which browsers keep for a new tab. F1
+// itself does nothing in the program.
+function legendKey(event) {
+  return event.key === 'F1' && !event.shiftKey && !event.ctrlKey && !event.altKey &&
+      !event.metaKey;
 }
 
 // The screen's own keys, and the keypad shown at the first touch when no keyboard was seen.
@@ -109,9 +129,18 @@ export function listenForKeys() {
     keyboardSeen = true;
     if (event.isComposing || !running) return;
     unlockAudio();
+    if (legendKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) pressKey('t', 'KeyT', true);
+      return;
+    }
     if (sendKey(event, true)) event.preventDefault();
   });
   canvas.addEventListener('keyup', (event) => {
+    if (legendKey(event)) {
+      event.preventDefault();
+      return;
+    }
     if (running && sendKey(event, false)) event.preventDefault();
   });
   canvas.addEventListener('blur', () => {
@@ -119,6 +148,8 @@ export function listenForKeys() {
     showFocus();
   });
   canvas.addEventListener('focus', showFocus);
+  window.addEventListener('blur', showFocus);
+  window.addEventListener('focus', showFocus);
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch' && !keyboardSeen) showKeypad();
     unlockAudio();

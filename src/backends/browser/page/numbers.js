@@ -26,3 +26,5 @@ export const USE_ANY_KEY = 2;
 export const TAKEN = 0;
 export const RUN_ERROR = 1;
 export const TRIP_NOT_READ = 2;
+// How far from 4:3 the screen's shape may be, in percent (kShapeSlackPercent, scale_pair.h).
+export const SHAPE_SLACK_PERCENT = 5;

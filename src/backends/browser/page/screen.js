@@ -1,5 +1,6 @@
-// The screen: the canvas, scaled by whole factors, that shows the program's bitmap.
+// The screen: the canvas that shows the program's bitmap, at the size the room allows.
 import { canvas, controls, keypad, stage } from './elements.js';
+import { screenSize } from './layout_rules.js';
 import { HEIGHT, WIDTH } from './names.js';
 import { SCALE_BASE } from './numbers.js';
 import { Module } from './program.js';
@@ -12,41 +13,62 @@ picture.height = HEIGHT;
 const pictureContext = picture.getContext('2d');
 const pixels = pictureContext.createImageData(WIDTH, HEIGHT);
 
-let scale = { x: 0, y: 0 };
+let size = { width: 0, height: 0 };
 
-// Whole factors by the window's rule (the program's own, through tankora_scale) for the room
-// the page has, in device pixels; the CSS size is the device size divided by the pixel ratio,
-// so that one screen pixel is exactly x by y device pixels. Where not even one whole factor
-// fits the width (a narrow screen at a pixel ratio of 1), the screen is narrowed to the width
-// instead, rather than cut off.
-export function fitCanvas() {
-  const ratio = window.devicePixelRatio || 1;
-  const cssWidth = document.documentElement.clientWidth;
-  // The page's own padding, the controls and the keypad take the rest of the height.
+// The room the layout gives the screen, in CSS pixels. Beside the keypad (a touch screen in
+// landscape, page.css) the stage's column, above the controls; in a column (a desktop, or a
+// touch screen in portrait) the page's width and the height the rest leaves: the controls and
+// the keypad on a desktop, the keypad alone in portrait, where the controls may lie below.
+function screenRoom() {
   const frame = getComputedStyle(stage.parentElement);
-  const others = parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom) +
-      controls.offsetHeight + (keypad.hidden ? 0 : keypad.offsetHeight);
-  const room = {
-    width: Math.floor(cssWidth * ratio),
-    height: Math.floor(Math.max(HEIGHT, window.innerHeight - others) * ratio),
-  };
-  const pair = Module._tankora_scale(room.width, room.height);
-  const x = Math.floor(pair / SCALE_BASE), y = pair % SCALE_BASE;
-  if (x !== scale.x || y !== scale.y) {
-    scale = { x, y };
-    canvas.width = WIDTH * x;
-    canvas.height = HEIGHT * y;
+  const padding = parseFloat(frame.paddingTop) + parseFloat(frame.paddingBottom);
+  const gap = parseFloat(frame.rowGap) || 0;
+  const touch = stage.parentElement.classList.contains('touch');
+  if (touch && frame.display === 'grid') {
+    return { width: stage.clientWidth,
+             height: window.innerHeight - padding - gap - controls.offsetHeight };
+  }
+  const others = (touch ? 0 : controls.offsetHeight) +
+      (keypad.hidden ? 0 : keypad.offsetHeight + gap);
+  return { width: document.documentElement.clientWidth - parseFloat(frame.paddingLeft) -
+               parseFloat(frame.paddingRight),
+           height: Math.max(HEIGHT, window.innerHeight - padding - others) };
+}
+
+function wholePair(width, height) {
+  const pair = Module._tankora_scale(width, height);
+  return { x: Math.floor(pair / SCALE_BASE), y: pair % SCALE_BASE };
+}
+
+// The screen's size by the page's rule (layout_rules.js) for the room the layout gives it, in
+// device pixels; the CSS size is the device size divided by the pixel ratio, so that the
+// canvas's pixels are the device's. Where not even one whole factor fits the width (a narrow
+// screen at a pixel ratio of 1), the screen is narrowed to the width instead, rather than cut
+// off. The room measured is kept in data-room for the tests.
+export function fitCanvas() {
+  if (!Module) return;
+  const ratio = window.devicePixelRatio || 1;
+  const room = screenRoom();
+  const device = { width: Math.floor(room.width * ratio), height: Math.floor(room.height * ratio) };
+  const chosen = screenSize(device, ratio, wholePair);
+  if (chosen.width !== size.width || chosen.height !== size.height) {
+    size = chosen;
+    canvas.width = size.width;
+    canvas.height = size.height;
     show();
   }
+  canvas.dataset.room = `${device.width} ${device.height}`;
+  canvas.dataset.kind = chosen.kind;
   let width = canvas.width / ratio, height = canvas.height / ratio;
-  if (width > cssWidth) {
-    height = height * cssWidth / width;
-    width = cssWidth;
+  if (width > room.width) {
+    height = height * room.width / width;
+    width = room.width;
   }
   canvas.style.width = width + 'px';
   canvas.style.height = height + 'px';
 }
 
+// The bitmap on the canvas, nearest-neighbour: every bitmap pixel a block of whole pixels.
 function show() {
   context.imageSmoothingEnabled = false;
   context.drawImage(picture, 0, 0, canvas.width, canvas.height);

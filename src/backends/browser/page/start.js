@@ -6,10 +6,11 @@
 // others and runs the program.
 import { bell } from './bell.js';
 import {
-  againButton, ask, canvas, downloadButton, ended, keypad, loading, replaceButton, replaceFile,
+  againButton, ask, canvas, controls, downloadButton, ended, keypad, loading, replaceButton,
+  replaceFile,
   undoButton,
 } from './elements.js';
-import { buildKeypad, keyWanted, listenForKeys, showFocus } from './keys.js';
+import { buildKeypad, keyWanted, listenForKeys, showFocus, showKeypad } from './keys.js';
 import { fetchModule, loadFailed, loadGlue } from './loading.js';
 import { startLogChecker } from './log_checker.js';
 import {
@@ -42,6 +43,12 @@ async function run() {
 
 function listen() {
   window.addEventListener('resize', fitCanvas);
+  // The controls change their height with the notice's words and the buttons shown.
+  if (typeof ResizeObserver !== 'undefined') {
+    const observer = new ResizeObserver(() => fitCanvas());
+    observer.observe(controls);
+    observer.observe(keypad);
+  }
   listenForKeys();
   againButton.addEventListener('click', run);
   downloadButton.addEventListener('click', download);
@@ -59,7 +66,7 @@ function listen() {
 
 async function start() {
   buildKeypad();
-  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) keypad.hidden = false;
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showKeypad();
   try {
     const [wasmBinary] = await Promise.all([fetchModule(), loadGlue()]);
     const page = { paint, keyWanted, keepLog, lockLog, unlockLog, bell };

@@ -35,6 +35,8 @@ PageExchange& exchange() {
 }
 
 namespace numbers = tankora::page_numbers;
+// The page shapes its free-size screen by the same slack as the whole factors.
+static_assert(tankora::kShapeSlackPercent == numbers::kShapeSlackPercent);
 
 }  // namespace
 

@@ -50,3 +50,10 @@ test('what the key waits are for has the numbers of KeyUse', () => {
 test('the check\'s problems have the numbers of LogVerdict::Problem', () => {
   holdsEnum('app/log_check.h', 'Problem', '', { kNone: 'TAKEN' });
 });
+
+test('the screen\'s shape slack is the program\'s kShapeSlackPercent', () => {
+  const text = fs.readFileSync(path.join(src, 'screen/scale_pair.h'), 'utf8');
+  const found = /inline constexpr int kShapeSlackPercent = (\d+);/.exec(text);
+  assert.ok(found, 'kShapeSlackPercent in screen/scale_pair.h');
+  assert.equal(numbers.SHAPE_SLACK_PERCENT, Number(found[1]));
+});
