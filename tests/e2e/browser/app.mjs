@@ -395,6 +395,32 @@ async function browserKeys(url) {
       await ready(page);
     }
 
+    // Ctrl+L takes the keys to the address bar, which keeps the page's focused element: the
+    // screen says it has lost them all the same, and a click gives them back. (Playwright makes
+    // every page believe it has the focus unless told not to.)
+    const session = await page.context().newCDPSession(page);
+    await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+    await page.focus('#screen');
+    xkey('ctrl+l');
+    await page.waitForFunction(() => !document.getElementById('type-here').hidden, null,
+                               { timeout: 5000 })
+        .then(() => ok('keys: after Ctrl+L the screen says "Click here to type"'),
+              async () => fail('keys: no "Click here to type" after Ctrl+L: ' + JSON.stringify(
+                  await page.evaluate(() => ({ focus: document.hasFocus(),
+                                               active: document.activeElement.id,
+                                               text: document.getElementById('screen-text')
+                                                   .textContent.slice(0, 80) })))));
+    await shot(page, 'keys-address-bar');
+    // The click's own focus of the window may already give the keys back and hide the hint, so
+    // the click lands where the hint was.
+    const hint = await page.locator('#type-here').boundingBox();
+    await page.mouse.click(hint.x + hint.width / 2, hint.y + hint.height / 2);
+    await page.waitForFunction(() => document.getElementById('type-here').hidden &&
+                               document.activeElement.id === 'screen' && document.hasFocus(),
+                               null, { timeout: 5000 })
+        .then(() => ok('keys: "Click here to type" gives the keys back from the address bar'),
+              () => fail('keys: the keys did not come back from the address bar'));
+
     // Tab at the title: the focus moves on to the page's controls.
     await expectTabLeavesScreen(page, () => xkey('Tab'));
     await expectScreen(page, 'Press any key...', 'keys: Tab was no key for the title');
@@ -410,6 +436,18 @@ async function browserKeys(url) {
     check(await page.evaluate(() => document.activeElement.id === 'screen'),
           'keys: Tab in number entry keeps the focus on the screen',
           'keys: Tab in number entry moved the focus');
+    // F1 shows the key legend on row 25, as Ctrl-T does (which the browser keeps), and hides it.
+    xkey('F1');
+    await expectScreen(page, '1 2 3 4 5 6 7 8 9 10', 'keys: F1 in number entry');
+    xkey('F1');
+    await page.waitForFunction(() => ![...document.querySelectorAll('#screen-text p')]
+        .some((line) => line.textContent.includes('1 2 3 4 5 6 7 8 9 10')), null,
+                               { timeout: 5000 })
+        .then(() => ok('keys: F1 again hides the legend'),
+              () => fail('keys: the legend stays after the second F1'));
+    check(await page.evaluate(() => document.getElementById('help').textContent ===
+                              'F1: key legend'),
+          'keys: the help line names F1', 'keys: no help line for F1');
   } finally {
     await browser.close();
   }
