@@ -39,7 +39,42 @@ const std::vector<std::pair<CellBits, char>>& printable_cells() {
   return table;
 }
 
+// The printable glyphs and the blank, as they are: a cell marked in insert mode is one of them
+// with its lower four pixel rows inverted.
+const std::vector<CellBits>& plain_cells() {
+  static const std::vector<CellBits> table = [] {
+    std::vector<CellBits> cells{0};
+    for (int code = 33; code <= 126; ++code) {
+      cells.push_back(bits_of(glyph(static_cast<std::uint8_t>(code)).data(), 1));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  }();
+  return table;
+}
+
+bool plain(CellBits bits) {
+  const auto& table = plain_cells();
+  return std::binary_search(table.begin(), table.end(), bits);
+}
+
+CellBits cell_bits(const Surface& surface, int row, int column) {
+  return bits_of(surface.row_bytes(row * 8) + column, Surface::kRowBytes);
+}
+
 }  // namespace
+
+std::optional<TextCell> marked_cell(const Surface& surface) {
+  constexpr CellBits kLowerHalf = 0xFFFFFFFFULL;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const CellBits bits = cell_bits(surface, row, column);
+      if (plain(bits)) continue;
+      if (plain(~bits) || plain(bits ^ kLowerHalf)) return TextCell{row, column};
+    }
+  }
+  return std::nullopt;
+}
 
 ScreenText screen_text(const Surface& surface) {
   const auto& table = printable_cells();
@@ -48,8 +83,7 @@ ScreenText screen_text(const Surface& surface) {
     std::string& line = text[static_cast<std::size_t>(row)];
     line.assign(80, ' ');
     for (int column = 0; column < 80; ++column) {
-      const CellBits bits =
-          bits_of(surface.row_bytes(row * 8) + column, Surface::kRowBytes);
+      const CellBits bits = cell_bits(surface, row, column);
       const auto found = std::lower_bound(table.begin(), table.end(),
                                           std::pair<CellBits, char>{bits, '\0'});
       if (found != table.end() && found->first == bits) {

@@ -44,5 +44,22 @@ TEST(ScreenText, TextCellsReadAsTheirCharactersAndEverythingElseAsBlanks) {
   EXPECT_EQ(trimmed(text[0]), "");
 }
 
+TEST(ScreenText, TheCursorMarkIsFoundWholeOrInItsLowerHalf) {
+  HeadlessHost host;
+  Surface surface;
+  surface.set_up_display();
+  Console console(surface, host, host);
+  console.place_cursor(14, 24);
+  console.write_text("Number of Gallons used? 1");
+  surface.draw_line(PixelPoint{0, 19}, PixelPoint{639, 19});  // no mark, though no text
+  EXPECT_EQ(marked_cell(surface), std::nullopt);
+  // Overwrite mode: the whole cell after the "1"; insert mode: the lower half of the "1".
+  surface.invert_cell_rows(14, 49, 0, 7);
+  EXPECT_EQ(marked_cell(surface), (TextCell{13, 48}));
+  surface.invert_cell_rows(14, 49, 0, 7);
+  surface.invert_cell_rows(14, 48, 4, 7);
+  EXPECT_EQ(marked_cell(surface), (TextCell{13, 47}));
+}
+
 }  // namespace
 }  // namespace tankora

@@ -453,14 +453,29 @@ async function browserKeys(url) {
   }
 }
 
-// What a screen reader finds: the prompt, the result and the statistics as text, a polite live
-// region announcing them, the graph in one sentence.
+// What a screen reader finds, over a run on a 40-record log with "abc" (refused), "0" (asked
+// again) and "1e40" (an overflow) at the miles: every prompt, refusal and statistic said in
+// order, by a polite live region, nothing half-typed and no overflow mark; the accessibility
+// tree holds the statistics and the graph's sentence.
 async function screenReader(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.spoken = [];
+    new MutationObserver((records) => {
+      const region = document.getElementById('announce');
+      if (region && records.some((record) => region.contains(record.target))) {
+        window.spoken.push(region.textContent);
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  });
   await page.goto(url);
   await ready(page);
-  await seedLog(page, '28.1,"12-01-2026"\r\n35.71,"12-08-2026"\r\n');
+  let log = '';
+  for (let i = 0; i < 40; ++i) {
+    log += `${(20 + (i * 7) % 15).toFixed(1)},"12-${String(1 + (i % 28)).padStart(2, '0')}-2026"\r\n`;
+  }
+  await seedLog(page, log);
   await page.reload();
   await ready(page);
   await page.focus('#screen');
@@ -470,33 +485,47 @@ async function screenReader(browser, url) {
   const entryTree = await page.locator('body').ariaSnapshot();
   check(entryTree.includes('Miles done ?'), 'reader: the accessibility tree holds the prompt',
         'reader: no prompt in the accessibility tree:\n' + entryTree);
-  check(await page.evaluate(() => document.getElementById('announce').textContent
-      .includes('Miles done ?')), 'reader: the prompt is announced', 'reader: prompt not announced');
-  await page.keyboard.type('abc');
-  await page.keyboard.press('Enter');
-  await expectScreen(page, 'Redo from start', 'reader');
-  check(await page.evaluate(() => /Redo from start/.test(document.getElementById('announce')
-      .textContent)), 'reader: "Redo from start" is announced', 'reader: the refusal is silent');
-  await page.keyboard.type('300');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('10');
-  await page.keyboard.press('Enter');
-  await expectScreen(page, 'Number of records 3', 'reader');
+  // Each answer typed key by key, waiting for the program to show each key.
+  const answer = async (text, next) => {
+    for (const key of text) await page.keyboard.press(key);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((n) => window.spoken.filter((s) => s.includes(n.text)).length >=
+                               n.count, next, { timeout: 10000 });
+  };
+  await answer('abc', { text: 'Miles done ?', count: 2 });
+  await answer('0', { text: 'Miles done ?', count: 3 });
+  await answer('1e40', { text: 'Miles done ?', count: 4 });
+  await answer('300', { text: 'Number of Gallons used?', count: 1 });
+  await answer('10', { text: 'Number of records 41', count: 1 });
+  const spoken = (await page.evaluate(() => window.spoken)).filter((s) => s !== '');
+  const said = spoken.join('\n').split('\n');
+  const order = ['Miles done ?', 'Redo from start', 'Miles done ?', 'Miles done ?', 'Overflow',
+                 'Redo from start', 'Miles done ?', 'Number of Gallons used?', 'Graph',
+                 'Trend of 41 records: first 20.00, last 30.00, lowest 20.00, highest 34.00 ' +
+                     'miles per gallon.',
+                 'Number of records 41', 'Statistics', 'Miles per Gallon', '=30.00',
+                 'Average =27.20', 'Max =34.00', 'Min =20.00', 'Miles per Litre', '= 7.92',
+                 'Km per Gallon', '=48.30', 'Km per Litre', '=12.74'];
+  let at = 0;
+  for (const line of said) if (at < order.length && line.startsWith(order[at])) ++at;
+  check(at === order.length, `reader: said in order: ${show(order)}`,
+        `reader: said ${show(said)}; missing from "${order[at]}" on`);
+  const halfTyped = said.filter((line) => /\? ?\S+$/.test(line) && !line.endsWith('?') ||
+                                          line.includes('%'));
+  check(halfTyped.length === 0, 'reader: nothing half-typed and no overflow mark was said',
+        `reader: said ${show(halfTyped)}`);
   const tree = await page.locator('body').ariaSnapshot();
-  for (const text of ['=30.00', 'Average =31.27', 'Max =35.71', 'Min =28.10',
-                      'Trend of 3 records, from 28.10 to 35.71 miles per gallon.']) {
+  for (const text of ['Miles per Gallon', '=30.00', 'Average =27.20', 'Max =34.00', 'Min =20.00',
+                      'Km per Gallon', '=48.30', order[9]]) {
     check(tree.includes(text), `reader: the accessibility tree holds "${text}"`,
           `reader: no "${text}" in the accessibility tree:\n${tree}`);
   }
-  const live = await page.evaluate(() => {
-    const region = document.getElementById('announce');
-    return { polite: region.getAttribute('aria-live'), text: region.textContent };
-  });
-  check(live.polite === 'polite' && live.text.includes('Average =31.27') &&
-        live.text.includes('Trend of 3 records'),
-        'reader: the live region (polite) announces the statistics and the graph',
-        `reader: the live region: ${JSON.stringify(live)}`);
+  check(!tree.includes('%'), 'reader: no overflow mark in the accessibility tree',
+        'reader: a "%" in the accessibility tree');
+  check(await page.evaluate(() => document.getElementById('announce').getAttribute('aria-live')) ===
+        'polite', 'reader: the live region is polite', 'reader: the live region is not polite');
   fs.writeFileSync(path.join(shots, 'reader-tree.txt'), tree);
+  fs.writeFileSync(path.join(shots, 'reader-spoken.txt'), spoken.join('\n--\n'));
   await context.close();
 }
 

@@ -1,39 +1,37 @@
-// The screen's text, for screen readers: the whole screen as text, and what changed announced.
+// The screen's text, for screen readers: the whole screen as text, and what the program does
+// announced (speech.js).
 import { announce, screenText } from './elements.js';
-import { USE_NUMBER_ENTRY } from './numbers.js';
-import { graphSentence, pieces } from './screen_text.js';
+import { firstFigure, isResults, graphSentence, pieces } from './screen_text.js';
+import { spokenLines } from './speech.js';
+import { workingLog } from './storage.js';
 
-let spoken = new Map();  // each piece of text as last announced, by its place
+let last = null;  // the paint last read out, null at a run's start
 
 // A new run announces its whole first screen.
 export function forgetSpoken() {
-  spoken = new Map();
+  last = null;
 }
 
-// The whole screen as text, and a polite announcement of what changed: each prompt, each
-// "Redo from start", the result and the statistics. In number entry the typing on a prompt's
-// row is not announced again with every key, only what else changes.
-export function readOut(text, use) {
-  const shown = pieces(text.split('\n').slice(0, 25));
-  const said = [];
-  const now = new Map();
-  for (const { place, text: piece } of shown) {
-    now.set(place, piece);
-    const before = spoken.get(place) || '';
-    if (piece === before) continue;
-    const typing = use === USE_NUMBER_ENTRY && before !== '' &&
-        (piece.startsWith(before) || before.startsWith(piece));
-    if (!typing) said.push(piece);
-  }
-  spoken = now;
-  const texts = shown.map((piece) => piece.text);
-  const sentence = graphSentence(texts);
+// The log's first figure, from its first line.
+function logFirstFigure() {
+  const bytes = workingLog();
+  return bytes ? firstFigure(String.fromCharCode(...bytes.subarray(0, 80))) : null;
+}
+
+// The whole screen as text (the results view with the graph's sentence), and a polite
+// announcement of what the program did.
+export function readOut(text, use, entries, mark) {
+  const now = { rows: text.split('\n').slice(0, 25), use, entries, mark };
+  const texts = pieces(now.rows).map((piece) => piece.text);
+  const first = isResults(texts) ? logFirstFigure() : null;
+  const said = spokenLines(last, now, first);
+  last = now;
+  const sentence = isResults(texts) ? graphSentence(texts, first) : '';
   if (sentence) texts.push(sentence + '.');
   screenText.replaceChildren(...texts.map((piece) => {
     const line = document.createElement('p');
     line.textContent = piece;
     return line;
   }));
-  if (sentence && said.length > 0) said.push(sentence + '.');
   if (said.length > 0) announce.textContent = said.join('\n');
 }

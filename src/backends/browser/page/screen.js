@@ -75,8 +75,9 @@ function show() {
 }
 
 // The program's bitmap: rows of 80 bytes, bit 7 the leftmost pixel; lit pixels white. With it
-// comes the text the screen shows and what the waits are for now.
-export function paint(bits, text, use) {
+// come the text the screen shows, what the waits are for now, the line entries begun and the
+// cell of an entry's cursor mark.
+export function paint(bits, text, use, entries, mark) {
   const data = pixels.data;
   for (let i = 0, p = 0; i < bits.length; ++i) {
     const byte = bits[i];
@@ -90,7 +91,7 @@ export function paint(bits, text, use) {
   }
   pictureContext.putImageData(pixels, 0, 0);
   show();
-  readOut(text, use);
+  readOut(text, use, entries, mark);
   // The start-up benchmark (bench/web) reads when the first screen was drawn.
   if (performance.getEntriesByName('tankora-first-paint').length === 0) {
     performance.mark('tankora-first-paint');

@@ -11,7 +11,7 @@ const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm'
                'bell.js', 'elements.js', 'keys.js', 'layout_rules.js', 'loading.js',
                'log_actions.js', 'log_check_worker.js', 'log_checker.js', 'log_notice.js',
                'log_words.js', 'names.js', 'numbers.js', 'program.js', 'reader.js', 'screen.js',
-               'screen_text.js', 'start.js', 'storage.js', 'storage_rules.js'];
+               'screen_text.js', 'speech.js', 'start.js', 'storage.js', 'storage_rules.js'];
 const PATIENCE_MS = 4000;
 
 self.addEventListener('install', (event) => {

@@ -25,7 +25,11 @@ void BrowserHost::present(const Surface& surface) {
   const ScreenText text = screen_text(surface);
   std::string joined;
   for (const std::string& row : text) joined += row + '\n';
-  page::paint(surface.bytes().data(), joined, static_cast<int>(keys_.use()));
+  int mark = -1;
+  if (keys_.use() == KeyUse::kNumberEntry) {
+    if (const auto cell = marked_cell(surface)) mark = cell->row * 80 + cell->column;
+  }
+  page::paint(surface.bytes().data(), joined, static_cast<int>(keys_.use()), entries_, mark);
   painted_ = true;
   painted_version_ = surface.version();
 }
@@ -43,6 +47,9 @@ void BrowserHost::discard_keys() { keys_.clear(); }
 
 void BrowserHost::bell() { page::bell(); }
 
-void BrowserHost::keys_for(KeyUse use) { keys_.set_use(use); }
+void BrowserHost::keys_for(KeyUse use) {
+  keys_.set_use(use);
+  if (use == KeyUse::kNumberEntry) ++entries_;  // a line entry begins: a prompt is asked
+}
 
 }  // namespace tankora

@@ -11,7 +11,8 @@ class KeyChannel;
 // The page's canvas and keys as the program's display. The key wait suspends the program (the
 // page script resumes it when a key comes), so the program keeps its one sequential flow.
 // "Giving the display back" leaves the last screen on the canvas: the page shows it with a Run
-// again button. Each paint also gives the page the screen's text, for its screen reader text.
+// again button. Each paint also gives the page the screen's text, and in a line entry where its
+// cursor mark is, for its screen reader text.
 class BrowserHost : public Host {
  public:
   explicit BrowserHost(KeyChannel& keys) : keys_(keys) {}
@@ -30,6 +31,7 @@ class BrowserHost : public Host {
   KeyChannel& keys_;
   bool painted_ = false;
   std::uint64_t painted_version_ = 0;
+  int entries_ = 0;  // line entries begun, told with each paint
 };
 
 }  // namespace tankora

@@ -4,8 +4,10 @@
 
 // The bodies are JavaScript, run inside the module, where `Module` is this module instance.
 
-EM_JS(void, tankora_page_paint, (const std::uint8_t* bits, const char* text, int length, int use), {
-  Module.page.paint(HEAPU8.subarray(bits, bits + 16000), UTF8ToString(text, length), use);
+EM_JS(void, tankora_page_paint,
+      (const std::uint8_t* bits, const char* text, int length, int use, int entries, int mark), {
+  Module.page.paint(HEAPU8.subarray(bits, bits + 16000), UTF8ToString(text, length), use,
+                    entries, mark);
 });
 EM_ASYNC_JS(int, tankora_page_lock_log, (), { return await Module.page.lockLog() ? 1 : 0; });
 EM_JS(void, tankora_page_unlock_log, (), { Module.page.unlockLog(); });
@@ -22,8 +24,8 @@ EM_JS(void, tankora_page_write_console, (const char* text, int length), {
 
 namespace tankora::page {
 
-void paint(const std::uint8_t* bits, std::string_view text, int use) {
-  tankora_page_paint(bits, text.data(), static_cast<int>(text.size()), use);
+void paint(const std::uint8_t* bits, std::string_view text, int use, int entries, int mark) {
+  tankora_page_paint(bits, text.data(), static_cast<int>(text.size()), use, entries, mark);
 }
 bool lock_log() { return tankora_page_lock_log() != 0; }
 void unlock_log() { tankora_page_unlock_log(); }

@@ -9,9 +9,10 @@ namespace tankora::page {
 // `Module.page`. The only place where C++ reaches into JavaScript.
 
 // Shows the 640 x 200 bitmap (rows of 80 bytes, bit 7 leftmost) on the canvas, with the text
-// it shows (25 rows of 80 characters, each ended by a line feed) and what the key waits are
-// for now (KeyUse as a number).
-void paint(const std::uint8_t* bits, std::string_view text, int use);
+// it shows (25 rows of 80 characters, each ended by a line feed), what the key waits are for
+// now (KeyUse as a number), how many line entries the run has begun (each prompt asked counts
+// one) and, in a line entry, the cell its cursor mark is on (row * 80 + column; -1 for none).
+void paint(const std::uint8_t* bits, std::string_view text, int use, int entries, int mark);
 // Suspends the program until the page has a key for it (or storage work it waits for is done).
 void wait_for_key();
 // Copies the working directory's mileage.dat into the browser's storage and suspends the

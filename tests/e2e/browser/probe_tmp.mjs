@@ -1,0 +1,22 @@
+import { chromium } from 'playwright-core';
+import { chromiumOptions, servePage } from './chromium.mjs';
+import { seedLog } from './store.mjs';
+const server = await servePage(process.argv[2]);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch(chromiumOptions());
+const page = await browser.newPage();
+await page.goto(url);
+await page.waitForFunction(() => window.tankoraModule && document.querySelector('#screen-text p'));
+let log = '';
+for (let i = 0; i < 40; ++i) log += `${(20 + (i * 7) % 15).toFixed(1)},"12-${String(1 + i % 28).padStart(2, '0')}-2026"\r\n`;
+await seedLog(page, log);
+await page.reload();
+await page.waitForFunction(() => window.tankoraModule && document.querySelector('#screen-text p'));
+const dump = async (what) => { console.log('== ' + what); console.log((await page.evaluate(() => window.probeRows)).map((r, i) => String(i).padStart(2) + '|' + r + '|').join('\n')); console.log('-- announce: ' + JSON.stringify(await page.evaluate(() => document.getElementById('announce').textContent))); };
+await page.focus('#screen');
+await page.keyboard.press('Space'); await page.keyboard.press('g');
+await page.waitForTimeout(300); await dump('miles');
+for (const t of ['abc', '0', '1e40', '300']) { await page.keyboard.type(t); await page.keyboard.press('Enter'); await page.waitForTimeout(300); await dump('after ' + t); }
+await page.keyboard.type('1'); await page.waitForTimeout(200); await dump('typed 1');
+await page.keyboard.type('0'); await page.keyboard.press('Enter'); await page.waitForTimeout(500); await dump('results');
+await browser.close(); server.close();
