@@ -589,16 +589,56 @@ async function loads(browser, url) {
         'loading: the sign goes once the program runs', 'loading: the sign stays up');
 
   await page.unroute('**/tankora.wasm');
-  await page.route('**/tankora.wasm', (route) => route.fulfill({ status: 404, body: 'gone' }));
-  await page.reload();
-  await page.waitForFunction(() => document.getElementById('loading').classList.contains('failed'),
-                             null, { timeout: 10000 }).catch(() => {});
-  const failed = await page.evaluate(() => document.getElementById('loading-text').textContent);
-  check(failed.startsWith('The program could not be loaded: tankora.wasm could not be fetched: ' +
-                          'the server answered 404'),
-        `loading: a failed load says "${failed}"`, `loading: a failed load says "${failed}"`);
-  await shot(page, 'loading-failed');
   await context.close();
+
+  // Each failed load: a plain sentence naming the file, no build hint, no button that could
+  // not work. Offline: the network goes while the page fetches the program.
+  const wasm = fs.readFileSync(path.join(web, 'tankora.wasm'));
+  const damaged = Buffer.from(wasm);
+  for (let i = 0; i < damaged.length; i += 97) damaged[i] ^= 0x5a;
+  const failures = [
+    { name: 'glue missing', file: '**/tankora.js', answer: (route) => route.fulfill({ status: 404 }),
+      says: 'the server has no tankora.js (it answered 404' },
+    { name: 'wasm missing', file: '**/tankora.wasm', answer: (route) => route.fulfill({ status: 404 }),
+      says: 'the server has no tankora.wasm (it answered 404' },
+    { name: 'wasm damaged', file: '**/tankora.wasm',
+      answer: (route) => route.fulfill({ status: 200, body: damaged, contentType: 'application/wasm',
+                                         headers: { 'Content-Length': String(damaged.length) } }),
+      says: 'tankora.wasm is damaged, so the browser cannot run it' },
+    { name: 'offline', file: '**/tankora.wasm', offline: true,
+      says: 'this device is offline, and tankora.wasm is not kept from an earlier visit' },
+  ];
+  for (const failure of failures) {
+    const failing = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                               deviceScaleFactor: 3, isMobile: true,
+                                               hasTouch: true, serviceWorkers: 'block' });
+    const tab = await failing.newPage();
+    await tab.route(failure.file, async (route) => {
+      if (failure.offline) {
+        await failing.setOffline(true);
+        await route.abort('internetdisconnected');
+      } else {
+        await failure.answer(route);
+      }
+    });
+    await tab.goto(url);
+    const seen = await tab.waitForFunction(() => {
+      const shown = document.getElementById('loading').classList.contains('failed');
+      return shown && {
+        text: document.getElementById('loading-text').textContent,
+        buttons: [...document.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
+            .map((b) => b.textContent),
+        progress: document.getElementById('loading-progress').offsetParent !== null,
+      };
+    }, null, { timeout: 10000 }).then((handle) => handle.jsonValue(), () => null);
+    const plain = seen && seen.text.startsWith('The program could not be loaded: ') &&
+        seen.text.includes(failure.says) && !/ASSERTIONS|Build with|%/.test(seen.text);
+    check(plain && seen.buttons.length === 0 && !seen.progress,
+          `loading, ${failure.name}: "${seen && seen.text}", no button shown`,
+          `loading, ${failure.name}: ${JSON.stringify(seen)}`);
+    await shot(tab, `loading-${failure.name.replace(' ', '-')}`);
+    await failing.close();
+  }
 
   const fromFile = await browser.newPage();
   await fromFile.goto('file://' + path.join(web, 'index.html'));
@@ -608,6 +648,10 @@ async function loads(browser, url) {
     document.getElementById('loading-text').textContent);
   check(sentence === 'Serve this folder over HTTP, e.g. make serve-web: browsers do not run it ' +
         'from a file', `file://: "${sentence}"`, `file://: "${sentence}"`);
+  const fileButtons = await fromFile.evaluate(() => [...document.querySelectorAll('button')]
+      .filter((b) => b.offsetParent !== null).map((b) => b.textContent));
+  check(fileButtons.length === 0, 'file://: no button shown',
+        `file://: buttons shown: ${JSON.stringify(fileButtons)}`);
   await fromFile.screenshot({ path: path.join(shots, 'from-file.png') });
   await fromFile.close();
 }

@@ -11,7 +11,7 @@ import {
   undoButton,
 } from './elements.js';
 import { buildKeypad, keyWanted, listenForKeys, showFocus, showKeypad } from './keys.js';
-import { fetchModule, loadFailed, loadGlue } from './loading.js';
+import { fetchModule, loadFailed, loadGlue, startProgram } from './loading.js';
 import { startLogChecker } from './log_checker.js';
 import {
   download, keepLog, offerUndo, otherTabChanged, replace, undoReplace,
@@ -71,10 +71,10 @@ async function start() {
     const [wasmBinary] = await Promise.all([fetchModule(), loadGlue()]);
     const page = { paint, keyWanted, keepLog, lockLog, unlockLog, bell };
     startLogChecker(wasmBinary);
-    setModule(await createTankora({ page, wasmBinary }));
+    setModule(await startProgram(createTankora, { page, wasmBinary }));
   } catch (error) {
     console.error('tankora: the program could not be loaded:', error);
-    loadFailed('The program could not be loaded: ' + error.message);
+    loadFailed(error);
     return;
   }
   loading.hidden = true;

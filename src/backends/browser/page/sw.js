@@ -8,10 +8,11 @@ const CACHE = 'tankora-page';
 // The page's modules are cached as well: start.js and those it imports.
 const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm',
                'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-               'bell.js', 'elements.js', 'keys.js', 'layout_rules.js', 'loading.js',
-               'log_actions.js', 'log_check_worker.js', 'log_checker.js', 'log_notice.js',
-               'log_words.js', 'names.js', 'numbers.js', 'program.js', 'reader.js', 'screen.js',
-               'screen_text.js', 'speech.js', 'start.js', 'storage.js', 'storage_rules.js'];
+               'bell.js', 'elements.js', 'keys.js', 'layout_rules.js', 'load_words.js',
+               'loading.js', 'log_actions.js', 'log_check_worker.js', 'log_checker.js',
+               'log_notice.js', 'log_words.js', 'names.js', 'numbers.js', 'program.js',
+               'reader.js', 'screen.js', 'screen_text.js', 'speech.js', 'start.js', 'storage.js',
+               'storage_rules.js'];
 const PATIENCE_MS = 4000;
 
 self.addEventListener('install', (event) => {
