@@ -9,6 +9,7 @@ export const typeHere = $('type-here');
 export const keypad = $('keypad');
 export const controls = $('controls');
 export const notice = $('notice');
+export const keepNote = $('keep-note');
 export const ask = $('ask');
 export const askYes = $('ask-yes');
 export const askNo = $('ask-no');

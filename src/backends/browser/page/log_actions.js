@@ -7,17 +7,18 @@ import { checkLog } from './log_checker.js';
 import { recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
 import { records, refusal } from './log_words.js';
 import {
-  database, setWorkingLog, storedAside, storedLog, storeLog, tellOtherTabs,
-  withLogLock, workingLog,
+  database, reopenStorage, setWorkingLog, storedAside, storedLog, storeLog, tellOtherTabs,
+  withDatabase, withLogLock, workingLog,
 } from './storage.js';
 import { sameBytes, storageOutcome } from './storage_rules.js';
 
 // The program's append asks for this, holding the lock, before it closes the log and shows
 // the results.
 export async function keepLog() {
+  await reopenStorage();
   if (!database) return STORAGE_REFUSED;
   try {
-    await storeLog(workingLog() || new Uint8Array(0));
+    await withDatabase(() => storeLog(workingLog() || new Uint8Array(0)));
   } catch (error) {
     console.error('tankora: the log could not be stored:', error);
     return storageOutcome(error);

@@ -1,6 +1,6 @@
 // What the page says about the log: the notice of how many records the stored log holds, as
-// the program's own check counts them (log_checker.js).
-import { notice } from './elements.js';
+// the program's own check counts them (log_checker.js), and whether the browser keeps it.
+import { keepNote, notice } from './elements.js';
 import { checkLog } from './log_checker.js';
 import { Module } from './program.js';
 import { database, storedLog } from './storage.js';
@@ -52,4 +52,19 @@ export async function sayLogState() {
 
 export function storageMessage(outcome) {
   return Module.UTF8ToString(Module._tankora_storage_message(outcome));
+}
+
+// Asks the browser to keep the page's storage, which it may otherwise clear when short of room;
+// where it will not (or cannot be asked, or the window is private, where the log goes with the
+// window), the page says so.
+export async function askToKeepStorage() {
+  if (!database) return;
+  let kept = false;
+  try {
+    kept = Boolean(navigator.storage && navigator.storage.persist &&
+                   await navigator.storage.persist());
+  } catch (error) {
+    console.warn('tankora: the browser was not asked to keep the storage:', error);
+  }
+  keepNote.hidden = kept;
 }

@@ -16,12 +16,14 @@ import { startLogChecker } from './log_checker.js';
 import {
   download, keepLog, offerUndo, otherTabChanged, replace, undoReplace,
 } from './log_actions.js';
-import { say, sayLogState } from './log_notice.js';
+import { askToKeepStorage, say, sayLogState } from './log_notice.js';
 import { WORK_DIR } from './names.js';
 import { Module, setModule, setRunning } from './program.js';
 import { forgetSpoken } from './reader.js';
 import { fitCanvas, paint } from './screen.js';
-import { listenToOtherTabs, lockLog, openStorage, unlockLog } from './storage.js';
+import {
+  listenToOtherTabs, lockLog, openStorage, reopenStorage, unlockLog,
+} from './storage.js';
 
 async function run() {
   ended.hidden = true;
@@ -29,6 +31,7 @@ async function run() {
   Module._tankora_discard_keys();
   setRunning(true);
   forgetSpoken();
+  await reopenStorage();  // closed by the browser when the site's data was cleared
   canvas.focus({ preventScroll: true });
   showFocus();
   const status = await Module.ccall('tankora_run', 'number', [], [], { async: true });
@@ -84,6 +87,7 @@ async function start() {
   FS.chdir(WORK_DIR);
   FS.mkdir(Module.UTF8ToString(Module._tankora_upload_folder()));
   await openStorage();
+  askToKeepStorage();
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch((error) => {
       console.warn('tankora: the page will not work offline:', error);

@@ -17,6 +17,43 @@ import { fromStored, toStored } from './storage_rules.js';
 export let database = null;
 let channel = null;
 
+// A connection the browser closes (the site's data cleared) is forgotten, to be opened again.
+function watch(opened) {
+  opened.onclose = () => {
+    if (database === opened) database = null;
+  };
+  return opened;
+}
+
+function closing(error) {
+  return error && error.name === 'InvalidStateError';
+}
+
+// Opens the browser's storage again where the connection was closed: the next run then finds
+// the log as stored now (after cleared storage, none: it starts a fresh log as a first run
+// does). Without storage it stays without.
+export async function reopenStorage() {
+  if (database) return;
+  try {
+    database = watch(await openDatabase());
+  } catch (error) {
+    console.error('tankora: the browser storage could not be opened again:', error);
+  }
+}
+
+// Runs work on the database, opened again once if the browser closed it meanwhile.
+export async function withDatabase(work) {
+  await reopenStorage();
+  try {
+    return await work();
+  } catch (error) {
+    if (!closing(error)) throw error;
+    database = null;
+    await reopenStorage();
+    return work();
+  }
+}
+
 // Runs work holding the log's lock, which every tab of the page takes for its appends,
 // downloads and replaces. A browser without Web Locks (a page served over plain HTTP to
 // another machine) has no lock across tabs: the work then only runs after this tab's other
@@ -131,12 +168,10 @@ export function lockLog() {
         held(answer);
       };
       releaseLock = release;
-      if (!database) {
-        done(true);  // no storage: the keep that follows refuses the trip
-        return;
-      }
-      storedLog().then((bytes) => {
-        setWorkingLog(bytes);
+      withDatabase(() => {
+        if (!database) return undefined;  // no storage: the keep that follows refuses the trip
+        return storedLog().then((bytes) => setWorkingLog(bytes));
+      }).then(() => {
         done(true);
       }, (error) => {
         console.error('tankora: the stored log could not be read:', error);
@@ -162,7 +197,7 @@ export function unlockLog() {
 // (refused, or none in this browser) the page runs with no log kept.
 export async function openStorage() {
   try {
-    database = await openDatabase();
+    database = watch(await openDatabase());
     setWorkingLog(await storedLog());
   } catch (error) {
     database = null;

@@ -2,8 +2,15 @@
 // Needs no browser (Blob is node's too).
 import { STORAGE_FULL, STORAGE_REFUSED } from './numbers.js';
 
+// A write refused for lack of room is "Disk full": the quota's error, and the I/O error a
+// browser's store gives on a full device (Chromium's "IO error", Firefox's NS_ERROR_FILE_NO_
+// DEVICE_SPACE or "disk is full"). Every other refusal is the storage refusing the write.
 export function storageOutcome(error) {
-  return error && error.name === 'QuotaExceededError' ? STORAGE_FULL : STORAGE_REFUSED;
+  if (!error) return STORAGE_REFUSED;
+  if (error.name === 'QuotaExceededError') return STORAGE_FULL;
+  const told = `${error.name} ${error.message}`;
+  return /\bIO ?error\b|no space|NO_DEVICE_SPACE|disk is full|disk full/i.test(told)
+    ? STORAGE_FULL : STORAGE_REFUSED;
 }
 
 // Compares four bytes at a time where both start on a four-byte boundary (a log of 44 MB in a

@@ -6,15 +6,28 @@ import {
   fromStored, sameBytes, storageOutcome, toStored,
 } from '../../../../src/backends/browser/page/storage_rules.js';
 
-// What a browser's storage fails with, as a DOMException's name.
-function failure(name) {
-  const error = new Error('storage failed');
+// What a browser's storage fails with, as a DOMException's name and message.
+function failure(name, message = 'storage failed') {
+  const error = new Error(message);
   error.name = name;
   return error;
 }
 
-test('a full quota is storage full, every other failure storage refused', () => {
+test('every lack of room is storage full, every other failure storage refused', () => {
   assert.equal(storageOutcome(failure('QuotaExceededError')), STORAGE_FULL);
+  // A full device, as the browsers' stores report it.
+  for (const [name, message] of [
+    ['DataError', 'Failed to write blobs (IOError)'],
+    ['UnknownError', 'Connection is closing because of: IO error: .../000003.log: ' +
+                     'FILE_ERROR_NO_SPACE (ChromeMethodBFE: 3::WritableFileAppend::8)'],
+    ['UnknownError', 'NS_ERROR_FILE_NO_DEVICE_SPACE'],
+    ['UnknownError', 'The operation failed for reasons unrelated to the database itself and ' +
+                     'not covered by any other error code: disk is full'],
+  ]) {
+    assert.equal(storageOutcome(failure(name, message)), STORAGE_FULL, message);
+  }
+  assert.equal(storageOutcome(failure('UnknownError', 'The database connection is closing.')),
+               STORAGE_REFUSED);
   for (const name of ['InvalidStateError', 'UnknownError', 'AbortError', 'NotFoundError',
                       'SecurityError', 'TransactionInactiveError', 'Error']) {
     assert.equal(storageOutcome(failure(name)), STORAGE_REFUSED, name);

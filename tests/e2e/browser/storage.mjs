@@ -1,0 +1,167 @@
+// The page's storage when it fails, in the system's headless Chromium: the browser asked to keep
+// it (and the page saying so when it will not), the site's storage cleared in the middle of a
+// run (the run then starts a fresh log, as a first run does), and a profile on a full device
+// (the trip ends "Disk full" and the log stays as it was).
+//
+//   node storage.mjs WEB_DIR FULL_DIR SHOTS_DIR
+//
+// FULL_DIR is an empty folder on a small file system of its own (a tmpfs), which the script
+// fills. Prints "ok: ..." lines; exit status 1 on any failure.
+
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, servePage } from './chromium.mjs';
+import { pageChecks, show } from './page_checks.mjs';
+import { seedLog, storedLog, todayText } from './store.mjs';
+import { typeTrip } from './trip.mjs';
+
+const [web, full, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
+if (!web || !full || !shots) {
+  console.error('usage: node storage.mjs WEB_DIR FULL_DIR SHOTS_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(shots, { recursive: true });
+
+const { fail, check, shot, expectScreen, expectEnded, ready, runParts } = pageChecks({
+  shots, waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }) });
+
+const seed = '30,"12-01-2026"\r\n31,"12-08-2026"\r\n';
+
+// persist() is asked for at the start; the page's note shows only where it was refused.
+async function persisting(browser, url) {
+  for (const granted of [false, true]) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const page = await context.newPage();
+    await page.addInitScript((answer) => {
+      window.persistAsked = 0;
+      navigator.storage.persist = async () => {
+        ++window.persistAsked;
+        return answer;
+      };
+    }, granted);
+    await page.goto(url);
+    await ready(page);
+    await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 5000 })
+        .catch(() => {});
+    const seen = await page.evaluate(() => ({
+      asked: window.persistAsked,
+      note: document.getElementById('keep-note').offsetParent !== null,
+      text: document.getElementById('keep-note').innerText,
+    }));
+    check(seen.asked === 1 && seen.note === !granted,
+          `persist() asked once; ${granted ? 'granted: no note' : `refused: "${seen.text}"`}`,
+          `persist() ${granted ? 'granted' : 'refused'}: ${show(seen)}`);
+    if (!granted) await shot(page, 'persist-refused');
+    await context.close();
+  }
+}
+
+// The site's storage cleared while a trip is typed: its append opens the storage again and
+// starts a fresh log; the next run adds to that.
+async function cleared(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => fail('cleared: page error: ' + error.message));
+  await page.goto(url);
+  await ready(page);
+  await seedLog(page, seed);
+  await page.reload();
+  await ready(page);
+  await page.focus('#screen');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('g');
+  await page.keyboard.type('300');
+  await page.keyboard.press('Enter');
+  await expectScreen(page, 'Number of Gallons used?', 'cleared');
+  const session = await context.newCDPSession(page);
+  await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
+                                                     storageTypes: 'indexeddb' });
+  await page.keyboard.type('10');
+  await page.keyboard.press('Enter');
+  await expectScreen(page, 'Number of records 1', 'cleared mid-run: a fresh log');
+  const today = await todayText(page);
+  const first = `30,"${today}"\r\n`;
+  let log = await storedLog(page);
+  check(log === first, `cleared mid-run: the log holds ${show(log)}`,
+        `cleared mid-run: the log holds ${show(log)}, not ${show(first)}`);
+  await page.keyboard.press('q');
+  await page.keyboard.press('Space');
+  await expectEnded(page, 'cleared mid-run');
+  // Cleared between runs: the next run starts afresh too.
+  await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
+                                                     storageTypes: 'indexeddb' });
+  await page.click('#again');
+  await page.focus('#screen');
+  await typeTrip(page, '200', '10');
+  await expectScreen(page, 'Number of records 1', 'cleared between runs: a fresh log');
+  log = await storedLog(page);
+  check(log === `20,"${today}"\r\n`, `cleared between runs: the log holds ${show(log)}`,
+        `cleared between runs: the log holds ${show(log)}`);
+  await context.close();
+}
+
+// Fills the file system of `dir` to its last byte.
+function fill(dir) {
+  const block = Buffer.alloc(64 * 1024, 0x55);
+  const fd = fs.openSync(path.join(dir, 'filler'), 'a');
+  try {
+    for (let size = block.length; size >= 1;) {
+      try {
+        fs.writeSync(fd, block, 0, size);
+      } catch (error) {
+        if (error.code !== 'ENOSPC') throw error;
+        size = Math.floor(size / 2);
+      }
+    }
+  } finally {
+    fs.closeSync(fd);
+  }
+}
+
+// A profile on a full device: the trip ends "Disk full", and the log is the one before. The log
+// is a long one, so that storing it again needs new room on the device.
+async function fullDevice(url) {
+  let long = '';
+  for (let i = 0; i < 3000; ++i) long += `${20 + (i % 17)}.5,"12-${String(1 + (i % 28)).padStart(2, '0')}-2026"\r\n`;
+  const profile = path.join(full, 'profile');
+  const context = await chromium.launchPersistentContext(profile, {
+    ...chromiumOptions(), viewport: { width: 1280, height: 720 } });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(url);
+    await ready(page);
+    await seedLog(page, long);
+    await page.reload();
+    await ready(page);
+    await page.focus('#screen');
+    await page.keyboard.press('Space');
+    await page.keyboard.press('g');
+    await page.keyboard.type('300');
+    await page.keyboard.press('Enter');
+    await expectScreen(page, 'Number of Gallons used?', 'full device');
+    fill(full);
+    await page.keyboard.type('10');
+    await page.keyboard.press('Enter');
+    await expectScreen(page, 'Disk full', 'full device');
+    await shot(page, 'disk-full');
+    fs.rmSync(path.join(full, 'filler'));
+    const log = await storedLog(page);
+    check(log === long, 'full device: the log is unchanged',
+          `full device: the log is ${show(log.slice(-60))} at its end, ${log.length} bytes`);
+  } finally {
+    fs.rmSync(path.join(full, 'filler'), { force: true });
+    await context.close();
+  }
+}
+
+const server = await servePage(web);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const browser = await chromium.launch(chromiumOptions());
+await runParts({
+  persist: () => persisting(browser, url), cleared: () => cleared(browser, url),
+  full: () => fullDevice(url),
+}, async () => {
+  await browser.close();
+  server.close();
+});
