@@ -259,7 +259,8 @@ async function screenReader(browser, url) {
     polite: document.getElementById('announce').getAttribute('aria-live'),
   }));
   for (const want of ['Average =31.27', 'Max =35.71', 'Min =28.10',
-                      'Trend of 3 records, from 28.10 to 35.71 miles per gallon.']) {
+                      'Trend of 3 records: first 28.10, last 30.00, lowest 28.10, highest 35.71 ' +
+                          'miles per gallon.']) {
     check(text.screen.includes(want) && text.live.includes(want) && text.polite === 'polite',
           `reader: "${want}" is on the page and announced politely`,
           `reader: "${want}" missing: ${show(text)}`);
