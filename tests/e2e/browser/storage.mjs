@@ -28,30 +28,47 @@ const { fail, check, shot, expectScreen, expectEnded, ready, runParts } = pageCh
 
 const seed = '30,"12-01-2026"\r\n31,"12-08-2026"\r\n';
 
-// persist() is asked for at the start; the page's note shows only where it was refused.
+// persist() is asked for once the first trip is kept, not at the first screen (some browsers ask
+// the user); the page's note shows until the browser keeps the storage, and stays where it
+// refused.
 async function persisting(browser, url) {
   for (const granted of [false, true]) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await context.newPage();
     await page.addInitScript((answer) => {
       window.persistAsked = 0;
+      let kept = false;
+      navigator.storage.persisted = async () => kept;
       navigator.storage.persist = async () => {
         ++window.persistAsked;
+        kept = answer;
         return answer;
       };
     }, granted);
     await page.goto(url);
     await ready(page);
-    await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 5000 })
-        .catch(() => {});
-    const seen = await page.evaluate(() => ({
+    const note = () => page.evaluate(() => ({
       asked: window.persistAsked,
-      note: document.getElementById('keep-note').offsetParent !== null,
+      shown: document.getElementById('keep-note').offsetParent !== null,
       text: document.getElementById('keep-note').innerText,
     }));
-    check(seen.asked === 1 && seen.note === !granted,
-          `persist() asked once; ${granted ? 'granted: no note' : `refused: "${seen.text}"`}`,
-          `persist() ${granted ? 'granted' : 'refused'}: ${show(seen)}`);
+    await page.waitForFunction(() => !document.getElementById('keep-note').hidden, null,
+                               { timeout: 5000 }).catch(() => {});
+    const before = await note();
+    check(before.asked === 0 && before.shown, `persist(): not asked at the first screen, ` +
+          `the note says "${before.text}"`, `persist() before a trip: ${show(before)}`);
+    await page.focus('#screen');
+    await typeTrip(page, '300', '10');
+    await expectScreen(page, 'Number of records 1', 'persist');
+    await page.waitForFunction(() => window.persistAsked > 0, null, { timeout: 5000 })
+        .catch(() => {});
+    await page.waitForFunction((hidden) => document.getElementById('keep-note').hidden === hidden,
+                               granted, { timeout: 5000 }).catch(() => {});
+    const after = await note();
+    check(after.asked === 1 && after.shown === !granted,
+          `persist() asked once after the trip; ${granted ? 'granted: the note goes'
+                                                          : 'refused: the note stays'}`,
+          `persist() ${granted ? 'granted' : 'refused'}: ${show(after)}`);
     if (!granted) await shot(page, 'persist-refused');
     await context.close();
   }

@@ -4,7 +4,9 @@ import { ask, askNo, askYes, notice, undoButton } from './elements.js';
 import { LOG_NAME } from './names.js';
 import { KEPT, STORAGE_REFUSED, TAKEN } from './numbers.js';
 import { checkLog } from './log_checker.js';
-import { recordsIn, say, sayLogState, storageMessage } from './log_notice.js';
+import {
+  askToKeepStorage, recordsIn, say, sayLogState, storageMessage,
+} from './log_notice.js';
 import { records, refusal } from './log_words.js';
 import {
   database, reopenStorage, setWorkingLog, storedAside, storedLog, storeLog, tellOtherTabs,
@@ -26,6 +28,7 @@ export async function keepLog() {
   forgetUndo();
   tellOtherTabs('appended');
   setTimeout(sayLogState, 0);
+  setTimeout(() => askToKeepStorage(true), 0);
   return KEPT;
 }
 

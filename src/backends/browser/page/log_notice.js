@@ -54,17 +54,22 @@ export function storageMessage(outcome) {
   return Module.UTF8ToString(Module._tankora_storage_message(outcome));
 }
 
-// Asks the browser to keep the page's storage, which it may otherwise clear when short of room;
-// where it will not (or cannot be asked, or the window is private, where the log goes with the
-// window), the page says so.
-export async function askToKeepStorage() {
-  if (!database) return;
+// Whether the browser keeps the page's storage for sure: where not (it may clear it when short
+// of room; a private window's goes with the window), the page says so. With `ask`, the browser
+// is asked to, once the log holds a trip, for some browsers ask the user, and a prompt at the
+// first screen would take the keys from it.
+let asked = false;
+export async function askToKeepStorage(ask = false) {
+  if (!database || !navigator.storage) return;
   let kept = false;
   try {
-    kept = Boolean(navigator.storage && navigator.storage.persist &&
-                   await navigator.storage.persist());
+    kept = navigator.storage.persisted ? await navigator.storage.persisted() : false;
+    if (!kept && ask && !asked && navigator.storage.persist) {
+      asked = true;
+      kept = await navigator.storage.persist();
+    }
   } catch (error) {
     console.warn('tankora: the browser was not asked to keep the storage:', error);
   }
-  keepNote.hidden = kept;
+  keepNote.hidden = Boolean(kept);
 }
