@@ -139,6 +139,14 @@ async function phone(browser, url, { name, width, height, ratio }) {
   await expectScreen(page, '(G)allons', `${name}, after "Any key"`);
   await tap('g');
   await expectScreen(page, 'Miles done ?', `${name}, after G`);
+  // The key legend's key (the program's Ctrl-T) shows the legend on row 25 and hides it.
+  await tap('t');
+  await expectScreen(page, '1 2 3 4 5 6 7 8 9 10', `${name}, after "Keys"`);
+  await tap('t');
+  await page.waitForFunction(() => ![...document.querySelectorAll('#screen-text p')]
+      .some((line) => line.textContent.includes('1 2 3 4 5 6 7 8 9 10')), null, { timeout: 5000 })
+      .then(() => ok(`${name}: "Keys" again hides the legend`),
+            () => fail(`${name}: the legend stays after "Keys" again`));
   for (const key of ['3', '0', '0', 'Enter']) await tap(key);
   await expectScreen(page, 'Number of Gallons used?', `${name}, after the miles`);
   for (const key of ['1', '0', 'Enter']) await tap(key);
@@ -165,6 +173,14 @@ async function phone(browser, url, { name, width, height, ratio }) {
         `${name}: the log holds ${show(log)}`);
   check(await page.evaluate(() => window.keyEvents) === 0, `${name}: no key event was needed`,
         `${name}: the run saw key events`);
+  // Run again, broken off by the Ctrl C key at the miles.
+  await page.tap('#again');
+  await tap(' ');
+  await tap('g');
+  await tap('1');
+  await expectScreen(page, 'Miles done ? 1', `${name}, run again`);
+  await tap('c');
+  await expectScreen(page, 'Miles done ? 1*Break*', `${name}, after "Ctrl C"`);
   await context.close();
 }
 
