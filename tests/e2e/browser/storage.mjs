@@ -92,8 +92,17 @@ async function cleared(browser, url) {
   await page.keyboard.press('Enter');
   await expectScreen(page, 'Number of Gallons used?', 'cleared');
   const session = await context.newCDPSession(page);
-  await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
-                                                     storageTypes: 'indexeddb' });
+  // Cleared as a user clears a site's data, and gone before the trip goes on.
+  const clear = async () => {
+    await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
+                                                       storageTypes: 'indexeddb' });
+    // The clear closes connections as it goes: a read may be cut off until it is done.
+    for (let tries = 0; tries < 50; ++tries) {
+      if (await storedLog(page).catch(() => null) === '') break;
+      await page.waitForTimeout(100);
+    }
+  };
+  await clear();
   await page.keyboard.type('10');
   await page.keyboard.press('Enter');
   await expectScreen(page, 'Number of records 1', 'cleared mid-run: a fresh log');
@@ -106,10 +115,10 @@ async function cleared(browser, url) {
   await page.keyboard.press('Space');
   await expectEnded(page, 'cleared mid-run');
   // Cleared between runs: the next run starts afresh too.
-  await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin,
-                                                     storageTypes: 'indexeddb' });
+  await clear();
   await page.click('#again');
   await page.focus('#screen');
+  await expectScreen(page, 'Press any key...', 'cleared between runs, run again');
   await typeTrip(page, '200', '10');
   await expectScreen(page, 'Number of records 1', 'cleared between runs: a fresh log');
   log = await storedLog(page);

@@ -28,10 +28,10 @@ import {
 async function run() {
   ended.hidden = true;
   delete ended.dataset.status;
+  await reopenStorage();  // closed by the browser when the site's data was cleared
   Module._tankora_discard_keys();
   setRunning(true);
   forgetSpoken();
-  await reopenStorage();  // closed by the browser when the site's data was cleared
   canvas.focus({ preventScroll: true });
   showFocus();
   const status = await Module.ccall('tankora_run', 'number', [], [], { async: true });
