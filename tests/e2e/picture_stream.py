@@ -261,6 +261,10 @@ def main(argv):
         os.dup2(slave, 1)
         os.close(slave)
         try:
+            # The program's terminal is this script, an xterm-like one: no multiplexer's.
+            for name in ('TMUX', 'STY'):
+                os.environ.pop(name, None)
+            os.environ['TERM'] = 'xterm-256color'
             os.execv(program[0], program)
         finally:
             os._exit(127)

@@ -215,6 +215,10 @@ def main(argv):
     size = fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))
     pid, master = pty.fork()
     if pid == 0:
+        # The program's terminal is this script, an xterm-like one: no multiplexer's.
+        for name in ('TMUX', 'STY'):
+            os.environ.pop(name, None)
+        os.environ['TERM'] = 'xterm-256color'
         os.execvp(program[0], program)
     fcntl.ioctl(master, termios.TIOCSWINSZ, size)
     with open(os.path.join(notes, 'pid'), 'w') as f:

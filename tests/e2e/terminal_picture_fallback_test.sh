@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# tmux passes no images through: asked for pictures (by default, and by --display=picture), the
-# program sees so from the start-up answers and draws in cells by itself. What it writes to the
-# pane holds the graphics query but no image, and the whole run goes on in cells.
+# tmux places no image: asked for pictures (by default, and by --display=picture), the program
+# knows tmux by its environment and draws in cells. What it writes to the pane holds no picture
+# query (tmux would take the graphics query as the pane's title) and no image, and the whole run
+# goes on in cells.
 # Arguments: the program, the build directory.
 source "$(dirname "$0")/tmux_lib.sh"
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -25,19 +26,16 @@ for option in "" --display=picture; do
 
   tmux_wait_text 5 32 "Tankora 4.4"
   tmux_expect_text 21 8 "Press any key..."
-  # The picture was looked for: the kitty graphics query and the sixel size query were sent.
-  grep -qaF $'\e_Gi=31,' "$written" || fail "${option:-auto}: no graphics query was sent"
-  grep -qaF $'\e[?2;1S' "$written" || fail "${option:-auto}: no sixel size query was sent"
+  # The start-up asked only what tmux answers itself: the device attributes came first.
+  grep -qaF $'\e[c' "$written" || fail "${option:-auto}: the start-up asked nothing"
   tmux_type_trip g 300 10
   tmux_wait_text 23 59 "(Q) to Quit."
   tmux_quit_run
-  # No image at any point: no sixel data, no kitty command but the queries (the graphics query
-  # and the frame-edit probe, whose 1 x 1 image 32 is stored, edited and deleted unseen).
-  grep -qaF $'\eP' "$written" && fail "${option:-auto}: a sixel image was written"
-  if grep -aoE $'\e_G[^;\e]*' "$written" |
-       grep -qvE '^.{3}(i=31,s=1,v=1,a=q|a=t,q=1,i=32,s=1,v=1|a=f,r=1,i=32,x=0,y=0,s=1,v=1|a=d,d=I,q=2,i=32)(,|$)'; then
-    fail "${option:-auto}: a kitty image was written"
-  fi
+  # No image and no string tmux keeps at any point: no sixel data or other device control
+  # string, no application program command (a kitty query or image), privacy message or
+  # operating system command (a title), no sixel size query.
+  grep -qaE $'\e[]P_^]' "$written" && fail "${option:-auto}: a control string was written"
+  grep -qaF $'\e[?2;' "$written" && fail "${option:-auto}: the sixel limit was asked"
   echo "ok: ${option:-auto} drew in cells"
   tmux_cleanup
 done

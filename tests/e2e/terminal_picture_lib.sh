@@ -40,6 +40,9 @@ source "$here/tool_lib.sh"
 source "$here/screenshot_lib.sh"
 source "$here/xvfb_lib.sh"
 
+# The terminals here are bare ones: a multiplexer that the tests were started in is none of theirs.
+unset TMUX STY
+
 for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done

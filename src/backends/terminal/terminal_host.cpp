@@ -13,6 +13,7 @@
 
 #include <variant>
 
+#include "backends/terminal/session/multiplexer.h"
 #include "backends/terminal/session/terminal_probe.h"
 #include "backends/terminal/session/terminal_session.h"
 #include "core/run_end.h"
@@ -67,6 +68,9 @@ TerminalAttempt make_terminal_host(TerminalDisplay display) {
     ::close(fd);
     return {nullptr, unfit->why};
   }
+  // A multiplexer would keep the picture queries as a title and cannot place the picture: it
+  // gets cells, and is asked only what it answers itself.
+  if (multiplexer_in_environment() != Multiplexer::kNone) display = TerminalDisplay::kCells;
   return {std::make_unique<TerminalHost>(fd, display, std::get<TerminalControls>(std::move(controls))),
           {}};
 }

@@ -162,8 +162,10 @@ std::variant<TerminalControls, TerminalUnfit> controls_for_terminal(
   }
   c.leave += text_or(*entry, "smam", "");
   c.leave += text_or(*entry, "cnorm", "");
-  // Without an alternate screen the program's picture would stay behind: it is cleared.
-  c.leave += alternate ? text_or(*entry, "rmcup", "") : clear;
+  // Cleared first, with or without an alternate screen: a terminal may ignore the one its entry
+  // names (GNU screen does by default), and the program's picture must not stay behind.
+  c.leave += clear;
+  if (alternate) c.leave += text_or(*entry, "rmcup", "");
   return c;
 }
 

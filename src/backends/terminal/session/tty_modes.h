@@ -18,8 +18,11 @@ class TtyModes {
   // which reports Esc without a timeout and Ctrl+Pause at all; and the bytes that undo them.
   static constexpr std::string_view kEnterBytes =
       "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>1u\x1b[m\x1b[2J";
+  // The screen is cleared before the alternate screen is left: where the terminal ignores the
+  // alternate screen (GNU screen's default), nothing of the program's stays, and the cursor waits
+  // at the start of an empty line for the prompt and any report.
   static constexpr std::string_view kLeaveBytes =
-      "\x1b[m\x1b[<u\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
+      "\x1b[m\x1b[<u\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l";
 
   // Nothing when fd is not a terminal. The enter and leave bytes are the terminal's own (its
   // TerminalControls); they are kept, never changed, so that a handler may write them.

@@ -145,7 +145,13 @@ TEST_F(TerminalControlsTest, KnownTerminalsGiveTheirOwnStrings) {
   // The database's alternate screen (xterm's also saves the window title), cursor and margins.
   EXPECT_EQ(xterm.enter.rfind("\x1b[?1049h\x1b[22;0;0t\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>1u", 0), 0u)
       << xterm.enter;
-  EXPECT_TRUE(xterm.leave.ends_with("\x1b[?7h\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t")) << xterm.leave;
+  // The screen is cleared before the alternate screen is left.
+  EXPECT_TRUE(xterm.leave.ends_with("\x1b[?7h\x1b[?12l\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l\x1b[23;0;0t"))
+      << xterm.leave;
+  // GNU screen ignores the alternate screen by default: what the program drew is cleared at the
+  // end all the same, and the cursor is left at the top left of the empty screen.
+  const TerminalControls screen = usable("screen", LineSet::kUnicode);
+  EXPECT_TRUE(screen.leave.ends_with("\x1b[?25h\x1b[H\x1b[J\x1b[?1049l")) << screen.leave;
   EXPECT_EQ(xterm.reverse, "\x1b[0;7m");
 
   // The VT100 entry's padding delays are dropped, so its addressing is the ANSI form.
