@@ -5,7 +5,8 @@
 # the pane or window title, the status line and the xterm's title are the same before the run,
 # while it runs and after it; and after the end the screen holds the end's report, the shell's
 # next line and nothing of the program's, also where the alternate screen is ignored (GNU
-# screen's default). The run must show cells: neither multiplexer places a picture.
+# screen's default) and where it is kept (altscreen on). The run shows cells: neither multiplexer
+# places a picture.
 #
 # Arguments: the program, the build directory.
 set -uo pipefail
@@ -113,7 +114,7 @@ wait_screen() {
 # Starts the multiplexer in an xterm of 80 x 26 cells (tmux keeps the last row for its status
 # line), and waits for the shell's prompt and the xterm's window.
 start_multiplexer() {
-  kind=$1
+  kind=${1%% *}
   case $kind in
     tmux)
       tmux_ -f /dev/null new-session -d -s main -x 80 -y 25 "${shell[@]}" || return 1
@@ -140,6 +141,7 @@ start_multiplexer() {
       # command after it for msgwait's five seconds: messages go at once.
       screen -S "$socket" -X msgminwait 0
       screen -S "$socket" -X msgwait 0
+      [ "$1" = "screen altscreen" ] && screen -S "$socket" -X altscreen on
       mux_screen | grep -q '^\$' && return 0
     fi
     sleep 0.1
@@ -158,7 +160,7 @@ stop_multiplexer() {
 
 # One run: MODE (auto, picture or cells) and END (whole, break or error).
 run_case() {
-  local mode=$1 end=$2 name="$kind --display=$1, $2 end" status report
+  local mode=$1 end=$2 name="$multiplexer --display=$1, $2 end" status report
   runs=$((runs + 1))
   local dir="$work/$runs"
   mkdir -p "$dir"
@@ -223,7 +225,8 @@ $want"
 
 runs=0
 xvfb_start 800x600
-for multiplexer in ${MUX_ONLY:-tmux screen}; do
+# GNU screen by default ignores the alternate screen; with altscreen on it keeps one.
+for multiplexer in tmux screen "screen altscreen"; do
   start_multiplexer "$multiplexer" || continue
   for mode in auto picture cells; do
     for end in whole break error; do
