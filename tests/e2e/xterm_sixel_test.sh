@@ -7,6 +7,8 @@
 # for the maximum, so the picture stands 1 x 2, cell-aligned in the rows above the last: in
 # 80 x 25 cells of 12 x 24 (DejaVu Sans Mono 14), in 220 x 80 cells of its default font (1320 x
 # 1040 pixels, where 2 x 5 would fit but for the limit), and maximised on a 1920 x 1080 screen.
+# Maximised with the limit raised to 1920 x 1080 (maxGraphicSize), it stands at the largest
+# factors that fit the window, 2 x 5 (1280 x 1000).
 #
 # Arguments: the program, the build directory (which holds tankora_render).
 set -uo pipefail
@@ -36,4 +38,7 @@ xvfb_start 1920x1080
 picture_road sixel 1 2 tankora-xterm-maximised \
   xterm -ti vt340 -maximized -b 0 -bw 0 +sb \
     -T tankora-xterm-maximised -e python3 "$RUN_PROGRAM" NOTES "$tankora" --display=picture
+picture_road sixel 2 5 tankora-xterm-raised \
+  xterm -ti vt340 -maximized -b 0 -bw 0 +sb -xrm 'XTerm*maxGraphicSize: 1920x1080' \
+    -T tankora-xterm-raised -e python3 "$RUN_PROGRAM" NOTES "$tankora" --display=picture
 finish

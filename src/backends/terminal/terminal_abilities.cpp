@@ -1,5 +1,7 @@
 #include "backends/terminal/terminal_abilities.h"
 
+#include <algorithm>
+
 namespace tankora {
 
 void TerminalAbilities::learn(const TerminalReplies& r, bool pictures, int columns, int rows) {
@@ -11,7 +13,9 @@ void TerminalAbilities::learn(const TerminalReplies& r, bool pictures, int colum
   } else if (r.sixel) {
     protocol = PictureProtocol::kSixel;
   }
-  sixel_limit = r.sixel_limit;
+  begin_round();
+  sixel_limit.reset();
+  learn_sixel_limit(r);
   told_pixel_sizes = r.cell.has_value() || r.text_area.has_value();
   learn_cell_size(r, columns, rows);
 }
@@ -27,6 +31,26 @@ bool TerminalAbilities::learn_cell_size(const TerminalReplies& r, int columns, i
   return cell_size != before;
 }
 
+bool TerminalAbilities::learn_sizes(const TerminalReplies& r, int columns, int rows) {
+  const bool cell_changed = learn_cell_size(r, columns, rows);
+  const bool limit_changed = learn_sixel_limit(r);
+  return cell_changed || limit_changed;
+}
+
+bool TerminalAbilities::learn_sixel_limit(const TerminalReplies& r) {
+  if (!r.sixel_limit) return false;
+  told_sixel_limit = true;
+  PixelSize limit = *r.sixel_limit;
+  if (round_sixel_limit_) {
+    limit.width = std::min(limit.width, round_sixel_limit_->width);
+    limit.height = std::min(limit.height, round_sixel_limit_->height);
+  }
+  round_sixel_limit_ = limit;
+  const bool changed = sixel_limit != limit;
+  sixel_limit = limit;
+  return changed;
+}
+
 bool TerminalAbilities::learn_late(const TerminalReplies& r, int columns, int rows) {
   const std::optional<PictureProtocol> protocol_before = protocol;
   const std::optional<PixelSize> limit_before = sixel_limit;
@@ -40,7 +64,7 @@ bool TerminalAbilities::learn_late(const TerminalReplies& r, int columns, int ro
   } else if (r.sixel && !protocol) {
     protocol = PictureProtocol::kSixel;
   }
-  if (r.sixel_limit) sixel_limit = r.sixel_limit;
+  learn_sixel_limit(r);
   if (r.cell || r.text_area) told_pixel_sizes = true;
   const bool cell_changed = learn_cell_size(r, columns, rows);
   return cell_changed || protocol != protocol_before || sixel_limit != limit_before;

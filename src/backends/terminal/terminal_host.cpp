@@ -170,7 +170,7 @@ bool TerminalHost::absorb_answers() {
   // Only a text area told in pixels needs the size in cells of this moment (a flood of other
   // answers then costs no system call each).
   const TerminalRoom room = r.text_area ? measure_room() : room_;
-  if (!late_answers_) return abilities_.learn_cell_size(r, room.columns, room.rows);
+  if (!late_answers_) return abilities_.learn_sizes(r, room.columns, room.rows);
   if (r.device_attributes) late_answers_ = false;
   bool changed = false;
   if (r.cursor) {
@@ -185,11 +185,16 @@ bool TerminalHost::absorb_answers() {
 }
 
 void TerminalHost::relearn_pixel_sizes() {
-  if (!abilities_.told_pixel_sizes || !abilities_.protocol || !terminal_session_shown()) return;
+  const bool pixel_sizes = abilities_.told_pixel_sizes;
+  const bool sixel_limit = abilities_.told_sixel_limit;
+  if ((!pixel_sizes && !sixel_limit) || !abilities_.protocol || !terminal_session_shown()) return;
   using Clock = std::chrono::steady_clock;
   fence_seen_ = false;
   answers_due_until_ = Clock::now() + kLateAnswersWindow;
-  write_to_terminal("\x1b[14t\x1b[16t\x1b[c");
+  abilities_.begin_round();
+  if (pixel_sizes) write_to_terminal(kPixelSizeQueries);
+  if (sixel_limit) write_to_terminal(kSixelLimitQueries);
+  write_to_terminal("\x1b[c");
   const Clock::time_point deadline = Clock::now() + kRelearnBudget;
   while (!fence_seen_) {
     const auto left =

@@ -69,8 +69,9 @@ class TerminalHost final : public Host {
   void update_size();
   // Learns what the terminal can show, once, right after the session has begun.
   void probe();
-  // After a resize or a return from a stop: asks the terminal for its pixel sizes again, where it
-  // told them at start-up, and waits a little for the answers (the font may have changed too).
+  // After a resize or a return from a stop: asks the terminal for its pixel sizes and its sixel
+  // limit again, where it told them at start-up, and waits a little for the answers (the font
+  // may have changed too).
   void relearn_pixel_sizes();
   // Takes the answers the key decoder kept apart; true when what the presenter uses changed
   // (the pixel sizes, or a late start-up answer's picture protocol). Notes the device

@@ -8,15 +8,16 @@
 
 namespace tankora {
 
+// A literal, not a string put together at start-up: nothing is allocated before main(), where
+// a shortage of memory could not be reported. The test checks that it holds the pixel size and
+// sixel limit queries asked again after a resize.
 const std::string_view kPictureQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b_Ga=t,q=1,i=32,s=1,v=1,t=d,f=24;AAAA\x1b\\"
     "\x1b_Ga=f,r=1,i=32,x=0,y=0,s=1,v=1,t=d,f=24;AAAA\x1b\\"
     "\x1b_Ga=d,d=I,q=2,i=32\x1b\\"
-    "\x1b[14t"
-    "\x1b[16t"
-    "\x1b[?2;1S"
-    "\x1b[?2;4S"
+    "\x1b[14t\x1b[16t"
+    "\x1b[?2;1S\x1b[?2;4S\x1b[?2;1;0S\x1b[?2;4;0S"
     "\x1b[1;1H\u2500\u2588\u259a\x1b[6n"
     "\x1b[c";
 const std::string_view kCellQueries = "\x1b[1;1H\u2500\u2588\u259a\x1b[6n\x1b[c";

@@ -252,3 +252,18 @@ TEST(TerminalProbe, AResizeAsksForThePixelSizesAgainWithoutTakingTheAnswersForKe
 
 }  // namespace
 }  // namespace tankora
+
+namespace tankora {
+namespace {
+
+// The queries asked again after a resize are the start-up's own, in the start-up's order.
+TEST(TerminalProbe, TheResizeQueriesAreTheStartUpsOwn) {
+  const std::size_t sizes = kPictureQueries.find(kPixelSizeQueries);
+  const std::size_t limit = kPictureQueries.find(kSixelLimitQueries);
+  ASSERT_NE(sizes, std::string_view::npos);
+  ASSERT_NE(limit, std::string_view::npos);
+  EXPECT_EQ(sizes + kPixelSizeQueries.size(), limit);
+}
+
+}  // namespace
+}  // namespace tankora
