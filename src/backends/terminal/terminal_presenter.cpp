@@ -20,6 +20,7 @@ TerminalPresenter::TerminalPresenter(const TerminalControls& controls, DotStyle 
 void TerminalPresenter::fit(const TerminalRoom& room, const TerminalAbilities& abilities) {
   room_ = room;
   fit_band();
+  place_cells();
   protocol_ = abilities.protocol;
   const bool had_picture = picture_.has_value();
   picture_.reset();
@@ -37,6 +38,14 @@ void TerminalPresenter::fit(const TerminalRoom& room, const TerminalAbilities& a
     picture_.emplace(*protocol_, *place, *cell);
   }
   if (had_picture != picture_.has_value()) writer_.forget_screen();
+}
+
+void TerminalPresenter::place_cells() {
+  // Centred by whole cells, as the picture is: the grid stands where the picture would, in a
+  // terminal of any size. The band of a terminal with fewer rows stands at the top.
+  const int column = std::max(0, (room_.columns - kFrameColumns) / 2);
+  const int row = std::max(0, (room_.rows - kFrameRows) / 2);
+  writer_.set_origin(row, column);
 }
 
 bool TerminalPresenter::take(const Surface& surface) {

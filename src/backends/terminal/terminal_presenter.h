@@ -60,6 +60,8 @@ class TerminalPresenter {
   std::string notice() const;
   // Finds the band of rows for the frame and the room.
   void fit_band() { first_row_ = first_shown_row(frame_, room_.rows); }
+  // Places the grid in the room: centred by whole cells.
+  void place_cells();
 
   TerminalControls controls_;
   CellMatcher matcher_;

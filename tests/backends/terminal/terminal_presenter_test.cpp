@@ -62,3 +62,27 @@ TEST_F(PresenterBand, TenRowsShowTenRowsOfContentAndTheNoticeForMore) {
 
 }  // namespace
 }  // namespace tankora
+
+namespace tankora {
+namespace {
+
+// In a terminal larger than the screen the grid is centred by whole cells, as the picture is,
+// and moves with a resize; a band of fewer rows keeps to the top.
+TEST(PresenterPlace, TheGridIsCentredByWholeCellsAndFollowsResizes) {
+  TerminalPresenter presenter{TerminalControls::ansi_forms(), DotStyle::kQuadrants,
+                              GlyphCodes::kAll};
+  Surface surface;
+  surface.set_up_display();
+  put_text(surface, 1, 1, "A");
+  put_text(surface, 24, 80, "Z");
+  presenter.fit(TerminalRoom{101, 30, {}}, TerminalAbilities{});
+  presenter.take(surface);
+  EXPECT_EQ(presenter.show(false), "\x1b[m\x1b[2J\x1b[3;11HA\x1b[26;90HZ");
+  presenter.fit(TerminalRoom{80, 25, {}}, TerminalAbilities{});
+  EXPECT_EQ(presenter.show(false), "\x1b[m\x1b[2J\x1b[1;1HA\x1b[24;80HZ");
+  presenter.fit(TerminalRoom{120, 24, {}}, TerminalAbilities{});
+  EXPECT_EQ(presenter.show(false), "\x1b[m\x1b[2J\x1b[1;21HA\x1b[24;100HZ");
+}
+
+}  // namespace
+}  // namespace tankora

@@ -42,7 +42,7 @@ std::string FrameWriter::write(const CellFrame& next) {
         const int gap = column - cursor_column;
         out += gap == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(gap) + "C";
       } else if (row != cursor_row || column != cursor_column) {
-        out += controls_.move(row, column);
+        out += controls_.move(row + origin_row_, column + origin_column_);
       }
       NarrowSymbol narrow;
       CellStyle wanted = cell.style;

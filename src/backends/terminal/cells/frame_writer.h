@@ -10,7 +10,8 @@ namespace tankora {
 // Produces the bytes that bring a terminal from the frame it shows to a new one: only the cells
 // that differ are written, in runs; on an ANSI terminal a short step forward along the row is a
 // relative move and only a new row or a step back is an absolute one; style changes where the
-// style differs. Terminal row r, column c shows text cell (r, c) from the top left. Symbols go
+// style differs. Terminal row r, column c shows text cell (r, c) from the origin (the top left
+// unless set_origin() moved it). Symbols go
 // out as UTF-8, or narrowed to ASCII and the DEC graphics set as the controls' line set says. The
 // bytes leave the terminal in the plain style and, where it was used, out of the graphics set.
 class FrameWriter {
@@ -27,12 +28,21 @@ class FrameWriter {
   // then every cell after such a symbol is placed by a cursor move of its own, as a terminal that
   // draws them two columns wide needs. Narrowed symbols are one byte, one column, always.
   void set_symbols_narrow(bool narrow) { symbols_narrow_ = narrow; }
+  // Where text cell (0, 0) stands in the terminal, from its top left; a change forgets the screen.
+  void set_origin(int row, int column) {
+    if (row == origin_row_ && column == origin_column_) return;
+    origin_row_ = row;
+    origin_column_ = column;
+    forget_screen();
+  }
 
  private:
   TerminalControls controls_;
   CellFrame shown_{};
   bool screen_known_ = false;
   bool symbols_narrow_ = false;
+  int origin_row_ = 0;
+  int origin_column_ = 0;
 };
 
 }  // namespace tankora
