@@ -128,21 +128,10 @@ char32_t line_and_dots(CellPixels core, const Strokes& s, DotStyle dots) {
   const CellPixels rest = core & ~s.pixels;
   if (dots == DotStyle::kBraille) return braille_of(core);
   if (dots == DotStyle::kStrokes) return stroke_of(rest);
-  // Quadrants are too coarse for a one-pixel line beside dots: the line's quarters are kept
-  // only in the half (of rows for a line across, of columns for a line down) that the other
-  // pixels reach into, so that they merge there and nowhere add a block of their own.
-  const int others = quarters_of(rest);
-  const int line = quarters_of(s.pixels);
-  int kept = 0;
-  for (int q = 1; q <= 8; q <<= 1) {
-    if ((line & q) == 0) continue;
-    const int same_rows = q <= 2 ? 3 : 12;
-    const int same_columns = (q == 1 || q == 4) ? 5 : 10;
-    if (((s.left || s.right) && (others & same_rows)) || ((s.up || s.down) && (others & same_columns))) {
-      kept |= q;
-    }
-  }
-  return quadrant_symbol(others | kept);
+  // Quadrants are coarse: the line keeps its quarters (the half of the cell it runs in), with the
+  // other pixels' quarters beside them, so that a grid line goes on through every cell that the
+  // trend line crosses.
+  return quadrant_symbol(quarters_of(rest) | quarters_of(s.pixels));
 }
 
 }  // namespace

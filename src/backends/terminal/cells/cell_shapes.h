@@ -47,8 +47,8 @@ struct Openings {
 // dots of its pixels in the given style. `lines` marks the pixels that belong to straight lines
 // (find_lines); only they make line symbols. A line with more than a few other pixels beside it
 // (the trend line across a grid line) takes dots that keep both: Braille dots of all its pixels;
-// in quadrants the line's own half only where the other pixels reach into it, so that a grid
-// line over a line just under it is no solid block; as a stroke, the other pixels' course.
+// in quadrants the line's own half and the other pixels' quarters; as a stroke, the other
+// pixels' course.
 ShapedCell shape_cell(CellPixels pixels, DotStyle dots = DotStyle::kQuadrants,
                       Openings open = {}, CellPixels lines = ~CellPixels{0});
 

@@ -149,12 +149,15 @@ TEST_P(TrendCells, FollowTheBitmapsLineInEveryStyle) {
     for (int column = kLeft; column <= kRight; ++column) {
       SCOPED_TRACE(::testing::Message() << "row " << row << ", column " << column);
       const CellPixels trend = trend_pixels(s, row, column);
-      // Quadrants: a quarter is lit only where the bitmap has the trend, or the grid line in a
-      // half the trend reaches into: a grid line over the line just under it is no block.
+      // Quadrants: a quarter is lit only where the bitmap has the trend or the grid line, and a
+      // grid line shared with the trend keeps its upper half: it goes on through the cell.
       const int shown = quarters_shown(at(q, row, column).symbol);
       if (shown > 0) {
         int allowed = quarters_holding(trend);
-        if (is_grid_row(row) && (allowed & 3) != 0) allowed |= 3;
+        if (is_grid_row(row)) {
+          allowed |= 3;
+          EXPECT_EQ(shown & 3, 3) << name_of(at(q, row, column).symbol) << ": the grid line is broken";
+        }
         EXPECT_EQ(shown & ~allowed, 0) << name_of(at(q, row, column).symbol) << ": a false spike";
       }
       // Braille: every dot holds a pixel, and a grid line shared with the trend keeps its dots.
@@ -176,15 +179,19 @@ TEST_P(TrendCells, FollowTheBitmapsLineInEveryStyle) {
   EXPECT_GT(shared_cells, 0) << "the fixture's trend never meets the 40 grid line";
 }
 
-// 15 records: long steps, flat pieces; 400 records: a dense line with steep jumps.
-INSTANTIATE_TEST_SUITE_P(Logs, TrendCells, ::testing::Values(15, 400));
+// 15 records: long steps, flat pieces; 40, the screenshots' log; 400: a dense line with steep jumps.
+INSTANTIATE_TEST_SUITE_P(Logs, TrendCells, ::testing::Values(15, 40, 400));
 
 // One cell of a grid line on its top pixel row over a line just under it.
 TEST(TrendCells, AGridLineOverTheLineKeepsItsPlaceAndTheLinesDots) {
   const CellPixels grid = 0xFF00000000000000ull;
   const CellPixels line = 0x0000000000003CC3ull;  // rows 6 and 7: "..####..", "##....##"
   const CellPixels all = ~CellPixels{0};
-  EXPECT_EQ(shape_cell(grid | line, DotStyle::kQuadrants, {}, grid).cell.symbol, U'▄');
+  // Quadrants keep the grid line's half beside the line's quarters, even where that makes a
+  // whole block: the grid line goes on through the cell.
+  EXPECT_EQ(shape_cell(grid | line, DotStyle::kQuadrants, {}, grid).cell.symbol, U'█');
+  const CellPixels low_left = 0x000000000000F0F0ull;  // rows 6 and 7: "####...."
+  EXPECT_EQ(shape_cell(grid | low_left, DotStyle::kQuadrants, {}, grid).cell.symbol, U'▛');
   EXPECT_EQ(shape_cell(grid | line, DotStyle::kBraille, {}, grid).cell.symbol, U'⣉');
   EXPECT_EQ(shape_cell(grid | line, DotStyle::kStrokes, {}, grid).cell.symbol, U'⎽');
   // Where the line reaches into the grid line's half, the two merge there.
