@@ -184,12 +184,60 @@ void kitty_rgb_level9(benchmark::State& state) {
   state.counters["frame_bytes"] = static_cast<double>(frame);
 }
 
+// A change of the given share (in percent) of the picture's rows, from the top: the results
+// written over the entry screen there, the rest as it was. Sent as frame edits or as the whole
+// image, the two ways a kitty terminal can be brought to the next frame; the time and the bytes
+// of each say from which share on the whole image is the better (kKittyWholeImagePercent).
+// Measured (1000-record log): at 2 x 5, edits 0.73 ms against 1.52 ms whole at 60 %, 1.92 ms
+// against 1.56 ms at 75 %, 2.69 ms against 1.68 ms at 100 %; at 1 x 2 the two meet near 100 %
+// (0.52 ms against 0.55 ms), 0.39 ms against 0.52 ms at 75 %. The bytes differ by under 2 % from
+// 75 % on.
+PictureBits results_over_entry(const Screens& s, std::int64_t percent) {
+  PictureBits next = bits_of(s.entry_typed);
+  const PictureBits results = bits_of(s.results);
+  const auto rows = static_cast<std::size_t>(Surface::kHeight * percent / 100);
+  std::copy_n(results.begin(), rows * Surface::kRowBytes, next.begin());
+  return next;
+}
+
+void kitty_share(benchmark::State& state, PictureProtocol protocol, int whole_image_percent) {
+  const Screens& s = screens_for(1000);
+  PicturePlace place;
+  place.factors = factors_of(state.range(1));
+  const PixelSize cell = cell_of(state.range(1));
+  const PictureBits entry = bits_of(s.entry_typed);
+  const PictureBits next = results_over_entry(s, state.range(0));
+  PictureWriter writer(protocol, place, cell, whole_image_percent);
+  writer.write(entry);
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writer.write(entry);
+    state.ResumeTiming();
+    frame = writer.write(next).size();
+  }
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
+void kitty_edits_at_share(benchmark::State& state) {
+  kitty_share(state, PictureProtocol::kKitty, 101);  // never the whole image
+}
+void kitty_whole_at_share(benchmark::State& state) {
+  kitty_share(state, PictureProtocol::kKittyWholeImages, kKittyWholeImagePercent);
+}
+
 BENCHMARK(cells)->Arg(1)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(sixel)->ArgsProduct({{1, 1000, 1000000}, {2, 5, 10}})->Unit(benchmark::kMillisecond);
 BENCHMARK(kitty)->ArgsProduct({{1, 1000, 1000000}, {2, 5, 10}})->Unit(benchmark::kMillisecond);
 BENCHMARK(kitty_rgb_level9)->ArgsProduct({{1000}, {2, 5, 10}})->Unit(benchmark::kMillisecond);
 BENCHMARK(sixel_over_entry)->ArgsProduct({{1000}, {2, 5, 10}})->Unit(benchmark::kMillisecond);
 BENCHMARK(kitty_over_entry)->ArgsProduct({{1000}, {2, 5, 10}})->Unit(benchmark::kMillisecond);
+BENCHMARK(kitty_edits_at_share)
+    ->ArgsProduct({{10, 25, 40, 50, 60, 75, 90, 100}, {2, 5}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(kitty_whole_at_share)
+    ->ArgsProduct({{10, 25, 40, 50, 60, 75, 90, 100}, {2, 5}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tankora

@@ -47,8 +47,19 @@ std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const Pi
   return place;
 }
 
-PictureWriter::PictureWriter(PictureProtocol protocol, PicturePlace place, PixelSize cell)
-    : protocol_(protocol), place_(place), cell_(cell) {}
+PictureWriter::PictureWriter(PictureProtocol protocol, PicturePlace place, PixelSize cell,
+                             int whole_image_percent)
+    : protocol_(protocol), place_(place), cell_(cell), whole_image_percent_(whole_image_percent) {}
+
+bool PictureWriter::whole_image_for(PictureRect rect) const {
+  if (protocol_ == PictureProtocol::kKittyWholeImages) return true;
+  if (protocol_ != PictureProtocol::kKitty) return false;
+  // In 64 bits: a rectangle of a picture at 4 x 10 is millions of pixels, times a hundred.
+  const std::int64_t picture = std::int64_t{Surface::kWidth} * place_.factors.x *
+                               Surface::kHeight * place_.factors.y;
+  const std::int64_t changed = std::int64_t{rect.width} * rect.height;
+  return changed * 100 >= picture * whole_image_percent_;
+}
 
 std::string PictureWriter::write(const PictureBits& next) {
   const ScalePair f = place_.factors;
@@ -69,7 +80,7 @@ std::string PictureWriter::write(const PictureBits& next) {
   const std::optional<PictureRect> changed = changed_rect(shown_, next, f);
   if (!changed) return {};
   shown_ = next;
-  if (protocol_ == PictureProtocol::kKittyWholeImages) return whole_kitty_image(next);
+  if (whole_image_for(*changed)) return whole_kitty_image(next);
   return write_rect(next, *changed);
 }
 

@@ -37,9 +37,16 @@ std::optional<PicturePlace> picture_place_for(PictureProtocol protocol, const Pi
 // Produces the bytes that bring the terminal from the picture it shows to the next one: the
 // whole picture after forget_screen(), otherwise only the changed rectangle, widened to whole
 // cells for sixel; nothing when nothing changed. The text cells under the picture stay blank.
+// A kitty change whose rectangle covers at least this share (in percent) of the picture goes as
+// the whole image, not as frame edits: from there on the whole image is quicker to make and
+// hardly more bytes (bench/terminal_bytes_bench: kitty_edits_at_share, kitty_whole_at_share).
+inline constexpr int kKittyWholeImagePercent = 75;
+
 class PictureWriter {
  public:
-  PictureWriter(PictureProtocol protocol, PicturePlace place, PixelSize cell);
+  // `whole_image_percent` is kKittyWholeImagePercent but for measurements (over 100: never).
+  PictureWriter(PictureProtocol protocol, PicturePlace place, PixelSize cell,
+                int whole_image_percent = kKittyWholeImagePercent);
 
   std::string write(const PictureBits& next);
   void forget_screen() { screen_known_ = false; }
@@ -50,12 +57,15 @@ class PictureWriter {
 
  private:
   std::string write_rect(const PictureBits& next, PictureRect rect) const;
+  // Whether a change of `rect` goes as the whole image.
+  bool whole_image_for(PictureRect rect) const;
   // The kitty image deleted and sent anew, whole, at the picture's place.
   std::string whole_kitty_image(const PictureBits& next) const;
 
   PictureProtocol protocol_;
   PicturePlace place_;
   PixelSize cell_;
+  int whole_image_percent_;
   PictureBits shown_{};
   bool screen_known_ = false;
 };

@@ -174,7 +174,9 @@ TEST(KittyImage, ALargeChangeGoesAsEditsOfOneChunkEach) {
     after.mark_changed();
     PicturePlace place;
     place.factors = c.factors;
-    PictureWriter writer(PictureProtocol::kKitty, place, PixelSize{16, 40});
+    // Edits however much changed (a change of most of the picture goes whole otherwise), so
+    // that the edits are tried on the largest change there is.
+    PictureWriter writer(PictureProtocol::kKitty, place, PixelSize{16, 40}, 101);
     const std::string first = writer.write(bits_of(before));
     PngPicture image = read_one_bit_png(kitty_commands(first).back().data);
 
