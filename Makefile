@@ -86,9 +86,11 @@ web-if-possible:
 	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
 	else echo "emscripten is not installed: the browser page is not built"; fi
 
-# The page's size and the time until its title is drawn in headless Chromium.
+# The page's size, the time until its title is drawn in headless Chromium, and how long a big
+# stored log holds the page's main thread.
 bench-web: web deps
 	node bench/web/page_start.mjs $(WEB)
+	node bench/web/big_log_tasks.mjs $(WEB)
 
 # Serves the page on http://127.0.0.1:8000/ until interrupted.
 serve-web: web
