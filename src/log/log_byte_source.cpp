@@ -7,12 +7,11 @@
 namespace tankora {
 
 std::optional<std::uint8_t> LogByteSource::next_after_buffer() {
-  // A rest joined in front of the end was the last to deliver; the end empties the buffer.
   if (at_end_) return reach_end();
   if (position_ == count_) {
     const std::size_t read = read_block();
-    position_ = kMostJoined;
-    count_ = kMostJoined + read;
+    position_ = 0;
+    count_ = read;
     if (read == 0) return reach_end();
   }
   const std::uint8_t byte = buffer_[position_];
@@ -21,21 +20,9 @@ std::optional<std::uint8_t> LogByteSource::next_after_buffer() {
   return byte;
 }
 
-void LogByteSource::join_next_block() {
-  const std::size_t rest = count_ - position_;
-  if (at_end_ || rest == 0 || rest > kMostJoined) return;
-  // Moved in front of the block part before the read overwrites it.
-  std::memmove(buffer_.data() + kMostJoined - rest, buffer_.data() + position_, rest);
-  position_ = kMostJoined - rest;
-  const std::size_t read = read_block();
-  count_ = kMostJoined + read;
-  // The end is met once the rest is taken, as it would have been had the rest been taken first.
-  if (read == 0) at_end_ = true;
-}
-
 std::size_t LogByteSource::read_block() {
   const FileResult<std::size_t> read =
-      files_.read(handle_, std::span<std::uint8_t>(buffer_).subspan(kMostJoined, kBlockSize));
+      files_.read(handle_, std::span<std::uint8_t>(buffer_));
   if (!read.ok()) {
     if (read.status.os_error() == 0) RaiseError(read.status.code());
     RaiseError(read.status.code(), OsCause{std::string(path_), read.status.os_error(), {}});

@@ -11,13 +11,21 @@
 
 namespace tankora {
 
-// The bytes of the log as reading takes them: through a 512-byte buffer filled by one read of
-// the file layer at a time. The end of the file or a 1A byte (which stays unread) sets the
-// at-end flag, and from then on every request reports the end. A failed read raises its mapped
-// error.
+// The bytes of the log as reading takes them: through a buffer filled by one read of the file
+// layer at a time. The end of the file or a 1A byte (which stays unread) sets the at-end flag,
+// and from then on every request reports the end. A failed read raises its mapped error.
+//
+// The buffer reads ahead: kReadAhead bytes a read where the 512-byte blocks of kBlockSize would
+// each be a call into the system of their own. Nothing a pass shows depends on it: the bytes
+// are the file's in order, the end comes at the same 1A byte or at the file's end, a failed
+// read raises the same error before the byte it could not deliver, and nothing is consumed
+// before it is asked for. Readers take no lock and an append is one write at the end, so a
+// pass that reads ahead sees a state of the file that 512-byte reads could have seen too.
 class LogByteSource {
  public:
+  // The block of the rules' own reading, which the append's search for its point still uses.
   static constexpr std::size_t kBlockSize = 512;
+  static constexpr std::size_t kReadAhead = 64 * 1024;
   static constexpr std::uint8_t kEndMark = 0x1A;
 
   // `path` names the file in the report of a failed read; it must outlive the source.
@@ -36,7 +44,7 @@ class LogByteSource {
     if (position_ > 0) --position_;
   }
   // True when no byte is left before the end of the file or a 1A byte; consumes nothing and
-  // reads at most one block ahead.
+  // reads at most one buffer ahead.
   bool at_end() {
     if (!next()) return true;
     put_back();
@@ -45,7 +53,7 @@ class LogByteSource {
 
   // The bytes already in the buffer and not yet taken, for readers that scan a field in one
   // go. It may hold a 1A byte, which a reader must treat as the end of the data; it is empty
-  // at the end and when the buffer is used up (next() then reads the following block).
+  // at the end and when the buffer is used up (next() then reads on).
   std::span<const std::uint8_t> buffered() const {
     return std::span<const std::uint8_t>(buffer_).subspan(position_, count_ - position_);
   }
@@ -56,34 +64,21 @@ class LogByteSource {
   // the data has been met.
   std::uint64_t offset() const { return read_so_far_ - (count_ - position_); }
 
-  // The longest rest that join_next_block() keeps in front of the next block.
-  static constexpr std::size_t kMostJoined = 64;
-  // Reads the next block now, while buffered() still holds a rest of 1 to kMostJoined bytes,
-  // and keeps that rest just in front of it, so that a line cut by the end of the block lies
-  // whole in buffered(). The read is the one next() would make once the rest is taken, raising
-  // the same error; a read that delivers nothing sets the at-end flag behind the rest. Only for
-  // a rest that reading will certainly take whole before it can finish or fail (the caller
-  // knows the rest's shape): then nothing but the moment of the read differs, and nothing can
-  // tell the two moments apart.
-  void join_next_block();
-
  private:
-  // next() once the buffer holds no deliverable byte: the next block, or the end of the data.
+  // next() once the buffer holds no deliverable byte: the next read, or the end of the data.
   std::optional<std::uint8_t> next_after_buffer();
   // Sets the at-end flag. The buffer is emptied with it, so that the inline path of next()
   // never delivers a byte again, even after a put_back.
   std::nullopt_t reach_end();
 
-  // One read of the file into the block part of the buffer; returns how many bytes came.
+  // One read of the file into the buffer; returns how many bytes came.
   std::size_t read_block();
 
   FileLayer& files_;
   FileLayer::Handle handle_;
   std::string_view path_;
-  // Blocks are read to kMostJoined on; the bytes before that hold a joined rest. On a cache
-  // line's start, each block fills whole lines: the system's copy into it and the readers'
-  // 16-byte loads from it never split one.
-  alignas(64) std::array<std::uint8_t, kMostJoined + kBlockSize> buffer_{};
+  // On a cache line's start, so that the system's copy into it never splits one.
+  alignas(64) std::array<std::uint8_t, kReadAhead> buffer_{};
   std::size_t count_ = 0;
   std::size_t position_ = 0;
   std::uint64_t read_so_far_ = 0;  // the bytes all reads of the file delivered

@@ -193,7 +193,7 @@ FileStatus restore(OpenFile& file, const AppendPoint& point) {
 }  // namespace
 
 // The log open for reading: the handle, its resolved path and the byte source with the
-// 512-byte buffer and the at-end flag. Appending never stays open past append_record.
+// read-ahead buffer and the at-end flag. Appending never stays open past append_record.
 struct MileageLog::Open {
   Open(std::string full_path, OpenFile opened)
       : path(std::move(full_path)),
@@ -319,13 +319,7 @@ LogRecord MileageLog::read_record() {
 std::size_t MileageLog::read_figures(std::span<float> figures) {
   if (figures.empty()) return 0;
   Open& open = reading();
-  try {
-    join_cut_written_line(open.bytes);
-    if (const std::size_t read = read_written_lines(open.bytes, figures)) return read;
-  } catch (...) {
-    close();
-    throw;
-  }
+  if (const std::size_t read = read_written_lines(open.bytes, figures)) return read;
   figures[0] = read_record().figure;
   return 1 + read_written_lines(reading().bytes, figures.subspan(1));
 }

@@ -42,10 +42,7 @@ class MileageLog {
   // how many (at least one for a non-empty span). The caller tests for the end of the file
   // before each call, as before each read_record; between the records read here that test
   // would have given false and read nothing, and no error could have come, so a pass that
-  // handles the figures one by one sees what it saw with read_record. A first record cut by
-  // the end of the block may have the next block read before its bytes are taken, where
-  // read_record would certainly read it before ending the record or failing: the same read,
-  // with the same error, before anything of the record is handled.
+  // handles the figures one by one sees what it saw with read_record.
   std::size_t read_figures(std::span<float> figures);
   // Where in the file the next record's reading begins (the bytes a field skips included);
   // meaningful until end_of_file() has given true.

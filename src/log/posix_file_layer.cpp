@@ -66,7 +66,15 @@ class PosixFileLayer final : public FileLayer {
     return open_existing(path, O_RDWR, FileOperation::kOpenReadWrite);
   }
 
+  // The read passes leave the file's access time alone where the process may ask that (it owns
+  // the file, or has the right to act as its owner): four passes a run would otherwise update
+  // it four times, a cost of every block read and nothing a user needs.
   FileResult<Handle> open_read_only(const std::string& path) override {
+#if defined(O_NOATIME)
+    const FileResult<Handle> quiet =
+        open_existing(path, O_RDONLY | O_NOATIME, FileOperation::kOpenForReading);
+    if (quiet.ok() || quiet.status.os_error() != EPERM) return quiet;
+#endif
     return open_existing(path, O_RDONLY, FileOperation::kOpenForReading);
   }
 

@@ -184,7 +184,7 @@ TEST(MileageBatchReadTest, EndsAndFaultsComeAtTheSameRecord) {
     FaultFileLayer files;
     const Pass batched = read_pass(files, 64);
     ASSERT_EQ(batched.figures.size(), 100u);
-    // Whole 512-byte blocks hold 25 of these lines: the batches take more than one each.
+    // The batches take more than one line each.
     EXPECT_LT(batched.calls, 20u);
   }
   // The caller's own error stops the pass at the same record, after the same reads.
@@ -199,8 +199,8 @@ TEST(MileageBatchReadTest, EndsAndFaultsComeAtTheSameRecord) {
   // A read that fails on the way: the same error after the same figures.
   for (const int skip : {0, 1, 3}) {
     SCOPED_TRACE(skip);
-    FaultFileLayer one_by_one_files;
-    FaultFileLayer batch_files;
+    TrickleFileLayer one_by_one_files(512);
+    TrickleFileLayer batch_files(512);
     one_by_one_files.fail(FileOperation::kRead, EIO, skip);
     batch_files.fail(FileOperation::kRead, EIO, skip);
     const Pass batched = read_pass(batch_files, 64);

@@ -5,6 +5,7 @@
 
 #include "fault_file_layer.h"
 #include "backends/headless/headless_host.h"
+#include "log/log_byte_source.h"
 #include "log/mileage_log.h"
 #include "log_test_support.h"
 #include "support/temp_dir.h"
@@ -157,9 +158,9 @@ TEST_F(MileageRead, NumberErrorsStopTheReadAndCloseTheFile) {
   }
 }
 
-TEST_F(MileageRead, ReadsInBlocksAndLooksAtMostOneBlockAhead) {
+TEST_F(MileageRead, ReadsAheadAndLooksAtMostOneReadAhead) {
   std::string bytes;
-  while (bytes.size() < 2000) bytes += "29.5,\"12-21-1998\"\r\n";
+  while (bytes.size() < 2 * LogByteSource::kReadAhead + 2000) bytes += "29.5,\"12-21-1998\"\r\n";
   dir_.write("mileage.dat", bytes);
   log_.open_for_reading();
   EXPECT_FALSE(log_.end_of_file());
@@ -172,8 +173,8 @@ TEST_F(MileageRead, ReadsInBlocksAndLooksAtMostOneBlockAhead) {
   }
   log_.close();
   EXPECT_EQ(records * 19, bytes.size());
-  // Four full blocks and the rest, then the read that finds the end.
-  EXPECT_EQ(files_.read_requests(), std::vector<std::size_t>(5, 512));
+  // Two full reads and the rest, then the read that finds the end.
+  EXPECT_EQ(files_.read_requests(), std::vector<std::size_t>(4, LogByteSource::kReadAhead));
 }
 
 TEST_F(MileageRead, FieldsOfAnyLengthAreAccepted) {

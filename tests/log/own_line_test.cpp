@@ -43,20 +43,21 @@ bool model_accepts(const std::string& line) {
   return true;
 }
 
-// The line held in a buffer with bytes after it, as a line lies in the log's buffer.
+// The line held in a buffer with bytes after it, as a line lies in the log's buffer. The length
+// the reader gives must be the line's.
 bool read_line(const std::string& line, float& figure) {
   std::vector<std::uint8_t> buffer(line.begin(), line.end());
-  buffer.insert(buffer.end(), 16, 'x');
-  return read_own_line_figure(buffer.data(), line.size() - 1, figure);
+  buffer.insert(buffer.end(), kOwnLineReach, 'x');
+  const std::size_t length = read_own_line_figure(buffer.data(), figure);
+  EXPECT_TRUE(length == 0 || length == line.size()) << length;
+  return length != 0;
 }
 
 void expect_as_model(const std::string& line) {
   SCOPED_TRACE(::testing::PrintToString(line));
   float figure = -1;
   const bool accepted = read_line(line, figure);
-#if defined(__SSE2__)
   ASSERT_EQ(accepted, model_accepts(line));
-#endif
   if (!accepted) {
     EXPECT_EQ(bits(figure), bits(-1.0F)) << "a refused line leaves the figure alone";
     return;
