@@ -492,6 +492,24 @@ TEST_F(ProgramTest, TrendPointsWhosePixelsWrapAreDrawnAsDrawLineDrawsThem) {
   }
 }
 
+// The log of 719 records of 30 whose 458th is 32966.4 and 459th 40: the 458th point's pixel row
+// wraps round 16 bits, the segments to and from it run the height of the screen, and the whole
+// results view, read by the fast record reader wherever the lines allow, is the golden image.
+TEST_F(ProgramTest, TheWrapLogOf719RecordsShowsItsGoldenResults) {
+  std::string log;
+  for (int record = 1; record <= 719; ++record) {
+    log += record == 458 ? "32966.4" : record == 459 ? "40" : "30";
+    log += ",\"01-01-2026\"\r\n";
+  }
+  dir.write(kLog, log);
+  keys({"text: ", "text:g", "text:300", "enter", "text:10", "enter"});
+  const Surface s = screen();
+  expect_texts(s, {{23, 33, "Number of records  720"}});
+  expect_results_lines(s);
+  EXPECT_TRUE(matches_golden(s, "view_results_wrap_719"));
+  EXPECT_EQ(dir.read(kLog), log + "30," + kToday);
+}
+
 TEST_F(ProgramTest, CtrlCAtTheMilesPromptIsTheBreakEnd) {
   for (const char* break_key : {"ctrl+c", "ctrlbreak"}) {
     SCOPED_TRACE(break_key);

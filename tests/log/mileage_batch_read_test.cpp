@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "backends/headless/headless_host.h"
 #include "core/run_end.h"
 #include "fault_file_layer.h"
+#include "log/log_byte_source.h"
 #include "log/mileage_log.h"
 #include "support/temp_dir.h"
 
@@ -68,10 +70,11 @@ Pass read_pass(FaultFileLayer& files, std::size_t batch, std::size_t stop_after 
   return pass;
 }
 
-void expect_same_passes(const std::string& bytes) {
+void expect_same_passes(const std::string& bytes,
+                        std::initializer_list<std::size_t> limits = {512, 1, 7, 20}) {
   TempWorkingDir dir;
   dir.write("mileage.dat", bytes);
-  for (const std::size_t limit : {512, 1, 7, 20}) {
+  for (const std::size_t limit : limits) {
     TrickleFileLayer one_by_one_files(limit);
     const Pass one_by_one = read_pass(one_by_one_files, 0);
     for (const std::size_t batch : {1, 2, 5, 64}) {
@@ -250,6 +253,39 @@ TEST(MileageBatchReadTest, LinesCutByTheBlockAtEveryPlaceReadAlike) {
     FaultFileLayer batch_files;
     EXPECT_EQ(read_pass(batch_files, 64, stop_after), read_pass(one_by_one_files, 0, stop_after));
   }
+}
+
+// Logs longer than one read ahead, the full reads of the file cutting them where the read-ahead
+// ends and 512-byte reads at every block: a line cut at each of its places, the end mark at
+// every offset near the cut, and a line longer than a whole read ahead.
+TEST(MileageBatchReadTest, ReadAheadBoundariesReadAlike) {
+  constexpr std::size_t kAhead = LogByteSource::kReadAhead;
+  std::string lines;
+  for (int i = 0; lines.size() < kAhead + 100; ++i) {
+    lines += (i % 3 == 0 ? "31.5" : std::to_string(20 + i % 17) + ".27273") + ",\"12-21-1998\"\r\n";
+  }
+  for (std::size_t pad = 0; pad < 24; ++pad) {
+    SCOPED_TRACE(::testing::Message() << pad << " bytes of padding");
+    const std::string bytes = "29.5,\"" + std::string(pad, 'x') + "\"\r\n" + lines;
+    expect_same_passes(bytes, {kAhead, 512});
+    expect_same_passes(bytes.substr(0, kAhead), {kAhead});
+  }
+  for (std::size_t mark = kAhead - 30; mark <= kAhead + 30; ++mark) {
+    SCOPED_TRACE(::testing::Message() << "the end mark at " << mark);
+    std::string bytes = lines;
+    bytes[mark] = '\x1a';
+    expect_same_passes(bytes, {kAhead});
+  }
+  // Near the 512-byte blocks as well, read a block at a time.
+  for (std::size_t mark = 1000; mark <= 1060; ++mark) {
+    std::string bytes = lines.substr(0, 4000);
+    bytes[mark] = '\x1a';
+    expect_same_passes(bytes, {512});
+  }
+  // A figure of leading zeros and a date, each longer than a read ahead, among written lines.
+  const std::string long_line = std::string(kAhead + 300, '0') + "29.5,\"" +
+                                std::string(kAhead + 5, 'd') + "\"\r\n";
+  expect_same_passes(lines.substr(0, 2000) + long_line + lines.substr(0, 2000), {kAhead, 512});
 }
 
 }  // namespace
