@@ -12,7 +12,7 @@ EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 # Of the native flags only -Werror carries over: the sanitizers and build types are native.
 WEB_CMAKE_FLAGS ?= $(filter -DTANKORA_WERROR=%,$(CMAKE_FLAGS))
 
-.PHONY: all run test deps deps-build configure build install uninstall package clean web \
+.PHONY: all run test test-arm64 test-arm64-if-possible deps deps-build configure build install uninstall package clean web \
         web-if-possible serve-web bench-web
 
 # Root running in a user's tree builds as that user (scripts/as-owner.sh), so that the build
@@ -50,12 +50,23 @@ run: configure
 	./$(BUILD)/tankora
 
 # The configure step runs again, so that a build folder made by `make run` before the tests'
-# packages were installed builds the tests now, and CMAKE_FLAGS given now take effect.
+# packages were installed builds the tests now, and CMAKE_FLAGS given now take effect. Then the
+# arm64 cross build's tests under qemu-user, except in a sanitized build (skipped, with its
+# reason, where the cross tools cannot be had; a failure under CI=true).
 test: deps configure
 	$(AS_OWNER) cmake $(CMAKE_FLAGS) $(BUILD)
 	$(AS_OWNER) cmake --build $(BUILD)
 	@$(MAKE) --no-print-directory web-if-possible
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j 4 $(CTEST_ARGS)
+	$(if $(findstring TANKORA_SANITIZE=ON,$(CMAKE_FLAGS)),,@$(MAKE) --no-print-directory test-arm64-if-possible)
+
+# The arm64 cross build's unit, screen and differential tests under qemu-user (a few minutes).
+test-arm64:
+	@CMAKE_FLAGS="$(filter -DTANKORA_WERROR=%,$(CMAKE_FLAGS))" bash scripts/test-arm64.sh $(BUILD)-arm64
+
+test-arm64-if-possible:
+	@CMAKE_FLAGS="$(filter -DTANKORA_WERROR=%,$(CMAKE_FLAGS))" bash scripts/test-arm64.sh $(BUILD)-arm64 || \
+	  { status=$$?; [ $$status -eq 77 ] && echo "the arm64 tests are skipped"; [ $$status -eq 77 ]; }
 
 # Installs the program, its manual page, desktop entry, icon and metainfo under $(PREFIX);
 # DESTDIR, when given, is put in front of every installed path. Only the program is built, and
@@ -97,4 +108,4 @@ serve-web: web
 	cd $(WEB) && python3 -m http.server 8000 --bind 127.0.0.1
 
 clean:
-	rm -rf $(BUILD) $(WEB) $(WEB_CMAKE)
+	rm -rf $(BUILD) $(BUILD)-arm64 $(WEB) $(WEB_CMAKE)
