@@ -101,21 +101,28 @@ void count_and_sum(MileageLog& log, LogSummary& summary) {
 }
 
 // The k-th record is plotted at world x = k x step, by repeated single addition, and world
-// y = twice its figure, each point joined to the one before from the origin on.
-void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
-  log.open_for_reading();
-  surface.reset_viewport();
-  surface.set_world_window(kWorldLeft, kWorldTop, kWorldRight, kWorldBottom);
+// y = twice its figure, each point joined to the one before. The loop lies outside the scope
+// that owns the chain: where exceptions are handled by the page's JavaScript, every call made in
+// a scope with something to destroy on the way out goes through it, once per record here.
+void plot_records(MileageLog& log, LineChain& line, float x_step) {
   float x = 0;
-  LineChain line(surface, SinglePoint{0, 0});
   FigureBatch figures;
   while (!log.end_of_file()) {
     const std::size_t read = log.read_figures(figures);
     for (const float figure : std::span(figures).first(read)) {
-      x = add_singles(x, summary.x_step);
+      x = add_singles(x, x_step);
       line.line_to(SinglePoint{x, add_singles(figure, figure)});
     }
   }
+}
+
+// The trend from the origin on.
+void draw_trend_line(Surface& surface, MileageLog& log, const LogSummary& summary) {
+  log.open_for_reading();
+  surface.reset_viewport();
+  surface.set_world_window(kWorldLeft, kWorldTop, kWorldRight, kWorldBottom);
+  LineChain line(surface, SinglePoint{0, 0});
+  plot_records(log, line, summary.x_step);
   line.finish();
   log.close();
 }
