@@ -6,9 +6,11 @@ import {
 import { Module } from './program.js';
 import { fromStored, toStored } from './storage_rules.js';
 
-// One IndexedDB record holds mileage.dat's bytes; the program works on a copy in the module's
-// in-memory file system, which its append brings up to date from the store under the log's
-// lock and writes back before it lets the lock go. The store is written here rather than
+// One IndexedDB record holds mileage.dat's bytes as last written whole, and the trips since
+// then each add a record of their own, the bytes their append wrote and where: a trip stores
+// only its line, however long the log. The program works on a copy in the module's in-memory
+// file system, which its append brings up to date from the store under the log's lock and
+// writes back before it lets the lock go. The store is written here rather than
 // through emscripten's IDBFS: the IDBFS of the emscripten we build with drops the storage's
 // errors and never answers when a transaction is aborted at its commit (as a full quota
 // does), and a trip must be told "Disk full" or "Permission denied" instead of waiting for
@@ -82,7 +84,9 @@ function openDatabase() {
   });
 }
 
-function storedValue(key) {
+// Reads in one transaction: ask(store) makes the requests and gives back what makes the answer
+// once the transaction is complete.
+function reading(ask) {
   return new Promise((resolve, reject) => {
     let transaction;
     try {
@@ -91,15 +95,53 @@ function storedValue(key) {
       reject(error);
       return;
     }
-    const request = transaction.objectStore(DB_STORE).get(key);
-    request.onsuccess = () => resolve(request.result);
+    const answer = ask(transaction.objectStore(DB_STORE));
+    transaction.oncomplete = () => resolve(answer());
     transaction.onabort = () => reject(transaction.error);
   });
 }
 
+function storedValue(key) {
+  return reading((store) => {
+    const request = store.get(key);
+    return () => request.result;
+  });
+}
+
+// The trips' records: keys [LOG_NAME, n] for n = 0, 1, ... in the order they were written,
+// each { at, bytes }: the bytes a trip's append wrote from place `at` on. Array keys sort after
+// every string key, so the range holds them alone.
+const TRIPS = IDBKeyRange.bound([LOG_NAME], [LOG_NAME, []]);
+// After this many trip records the next keep writes the log whole again, so that reading the
+// log never has to join more than this many pieces.
+const MOST_TRIPS = 64;
+// How many trip records the store held when this tab last read or wrote it under the lock.
+let tripsStored = 0;
+
+// The log's bytes: the whole one with each trip's bytes put in place, in order. Without trips,
+// the whole one as it is: a copy of a big log would hold the page's main thread.
+function joined(whole, trips) {
+  if (trips.length === 0) return whole;
+  let length = whole ? whole.length : 0;
+  for (const trip of trips) length = Math.max(length, trip.at + trip.bytes.byteLength);
+  const bytes = new Uint8Array(length);
+  if (whole) bytes.set(whole);
+  for (const trip of trips) bytes.set(new Uint8Array(trip.bytes), trip.at);
+  return bytes;
+}
+
 // The stored log's bytes, or null when there is none.
-export async function storedLog() {
-  return fromStored(await storedValue(LOG_NAME));
+export function storedLog() {
+  return reading((store) => {
+    const whole = store.get(LOG_NAME);
+    const trips = store.getAll(TRIPS);
+    return async () => {
+      tripsStored = trips.result.length;
+      const bytes = await fromStored(whole.result);
+      if (!bytes && tripsStored === 0) return null;
+      return joined(bytes, trips.result);
+    };
+  });
 }
 
 // The log a Replace put aside, { old, replacement, name } with the logs' bytes, or null.
@@ -112,17 +154,27 @@ export async function storedAside() {
 
 // Resolves once the bytes are on the storage's medium (null removes the log), together with
 // the log put aside for Undo (none: no Undo any more); the storage keeps its old copies when
-// the transaction fails, whether it is refused at once or aborted when it commits.
+// the transaction fails, whether it is refused at once or aborted when it commits. A trip's
+// keep, under the append's lock, stores only what its append wrote (see watchAppend), unless
+// the store already holds MOST_TRIPS trips: then, and for every other write, the log goes
+// whole and the trips' records go.
 export function storeLog(bytes, putAside = null) {
+  const trip = bytes && !putAside ? appended(bytes) : null;
+  const trips = trip && tripsStored < MOST_TRIPS ? tripsStored : null;
   return new Promise((resolve, reject) => {
     let transaction;
     try {
       transaction = database.transaction(DB_STORE, 'readwrite', { durability: 'strict' });
       const store = transaction.objectStore(DB_STORE);
-      if (bytes) {
-        store.put(toStored(bytes), LOG_NAME);
+      if (trips !== null) {
+        store.put({ at: trip.at, bytes: trip.bytes }, [LOG_NAME, trips]);
       } else {
-        store.delete(LOG_NAME);
+        if (bytes) {
+          store.put(toStored(bytes), LOG_NAME);
+        } else {
+          store.delete(LOG_NAME);
+        }
+        store.delete(TRIPS);
       }
       if (putAside) {
         store.put({ old: toStored(putAside.old), replacement: toStored(putAside.replacement),
@@ -135,9 +187,59 @@ export function storeLog(bytes, putAside = null) {
       reject(error);
       return;
     }
-    transaction.oncomplete = () => resolve();
+    transaction.oncomplete = () => {
+      tripsStored = trips !== null ? trips + 1 : 0;
+      resolve();
+    };
     transaction.onabort = () => reject(transaction.error);
   });
+}
+
+// The append's view of the working copy: its length when the stored log was taken under the
+// lock, and the lowest place the program has written at since, through the file's own writes.
+let watched = null;
+
+// Notes where the program writes into the working copy until the lock goes; a copy that the
+// program creates itself (none was stored) is not watched, and its keep writes it whole.
+function watchAppend() {
+  watched = null;
+  const found = Module.FS.analyzePath(LOG_PATH);
+  if (!found.exists) return;
+  const node = found.object;
+  const own = node.stream_ops;
+  // The file system's own write, which every write of the program's file goes through; a file
+  // system without one is not watched, and the keep writes the log whole.
+  const write = own && own.write;
+  if (typeof write !== 'function') return;
+  const view = { node, length: node.usedBytes, lowest: Infinity };
+  node.stream_ops = {
+    ...own,
+    write(stream, buffer, offset, length, position, canOwn) {
+      const at = position === undefined || position === null ? stream.position : position;
+      if (length > 0) view.lowest = Math.min(view.lowest, at);
+      return write(stream, buffer, offset, length, position, canOwn);
+    },
+  };
+  view.restore = () => {
+    node.stream_ops = own;
+  };
+  watched = view;
+}
+
+function stopWatching() {
+  if (watched) watched.restore();
+  watched = null;
+}
+
+// What the append wrote into the watched working copy, given as `bytes` now: { at, bytes } of
+// everything from the lowest place written on, or null when the copy is not the watched one or
+// shrank (then the log is stored whole).
+function appended(bytes) {
+  const view = watched;
+  if (!view || Module.FS.analyzePath(LOG_PATH).object !== view.node) return null;
+  if (bytes.length < view.length) return null;
+  const at = Math.min(view.lowest, view.length);
+  return { at, bytes: bytes.slice(at).buffer };
 }
 
 export function workingLog() {
@@ -170,7 +272,10 @@ export function lockLog() {
       releaseLock = release;
       withDatabase(() => {
         if (!database) return undefined;  // no storage: the keep that follows refuses the trip
-        return storedLog().then((bytes) => setWorkingLog(bytes));
+        return storedLog().then((bytes) => {
+          setWorkingLog(bytes);
+          watchAppend();
+        });
       }).then(() => {
         done(true);
       }, (error) => {
@@ -186,6 +291,7 @@ export function lockLog() {
 }
 
 export function unlockLog() {
+  stopWatching();
   const release = releaseLock;
   releaseLock = null;
   if (release) release();
