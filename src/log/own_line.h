@@ -25,7 +25,8 @@ namespace tankora {
 // is checked eight bytes at a time in ordinary 64-bit words, the same on every machine, and the
 // figure's digits are combined by three multiplications of such a word. (Finding the ends of
 // many lines first, so that no line waits for the end of the one before, was tried: it reads
-// each byte once more and took a quarter longer.)
+// each byte once more and took a quarter longer; so was loading the next line's end as if the
+// line were of the longest length, 6 % slower.)
 inline constexpr std::size_t kOwnLineReach = 23;
 inline std::size_t read_own_line_figure(const std::uint8_t* line, float& figure);
 
@@ -112,7 +113,7 @@ constexpr std::uint32_t significand_of(Word digits, std::size_t count) {
   const Word after = load_word(line + figure_length);
   const Word end = load_word(line + figure_length + 7);
   // The figure's bytes alone; "." and the digits flipped by 1 become the values from "/" to "9".
-  const Word figure_mask = figure_length == 8 ? ~Word{0} : (Word{1} << (8 * figure_length)) - 1;
+  const Word figure_mask = ~Word{0} >> (8 * (kMostFigureBytes - figure_length));
   const Word head = load_word(line) & figure_mask;
   const Word wrong = outside(after, kAfterLowest, kAfterHighest) |
                      outside(end, kEndLowest, kEndHighest) |
@@ -120,16 +121,16 @@ constexpr std::uint32_t significand_of(Word digits, std::size_t count) {
   const Word points = zero_bytes(head ^ every_byte('.')) & figure_mask;
   if (wrong != 0 || (points & (points - 1)) != 0) return 0;
 
-  // The digits without the point, closed up, and how many of them are after it; without a
-  // point, the point's place is taken as past the figure. Without branches: the figures' lengths
-  // and points vary from line to line.
-  const bool has_point = points != 0;
-  const std::size_t point =
-      has_point ? static_cast<std::size_t>(std::countr_zero(points)) / 8 : kMostFigureBytes;
-  const Word before = point == kMostFigureBytes ? ~Word{0} : (Word{1} << (8 * point)) - 1;
+  // The digits without the point, closed up, and how many of them are after it. Without
+  // branches, as the figures' lengths and points vary from line to line: the bytes before the
+  // point are those below its lowest bit, all of them when there is none.
+  const Word point_bit = points >> 7;
+  const Word before = (point_bit - 1) & ~point_bit;
   const Word digits = (head & before) | ((head >> 8) & ~before);
-  const std::size_t count = figure_length - (has_point ? 1 : 0);
-  const auto decimals = static_cast<std::uint32_t>(has_point ? count - point : 0);
+  const std::size_t has_point = point_bit != 0 ? 1 : 0;
+  const std::size_t count = figure_length - has_point;
+  const std::size_t point = static_cast<std::size_t>(std::countr_zero(point_bit)) / 8;
+  const auto decimals = static_cast<std::uint32_t>((count - point) & (0 - has_point));
   const std::uint32_t significand = significand_of(digits - every_byte('0'), count);
 
   // At most eight digits and seven decimals: well inside the short conversion's bounds, so
