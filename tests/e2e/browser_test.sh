@@ -3,9 +3,9 @@
 # system's headless Chromium driven by tests/e2e/browser/road.mjs (playwright-core, no browser
 # download). Its screens must equal what tankora_render draws for the same keys, and the log it
 # keeps and downloads must hold exactly the bytes the native program writes for the same runs.
-# Then tests/e2e/browser/app.mjs: two tabs, Replace and Undo, the
-# browser's own keys (typed for real with xdotool into Chromium on an Xvfb display), the text
-# for screen readers, offline use and failed loads; its screenshots are kept in
+# Then tests/e2e/browser/app.mjs: two tabs, trips stored as records of their own, Replace and
+# Undo, the browser's own keys (typed for real with xdotool into Chromium on an Xvfb display),
+# the text for screen readers, offline use and failed loads; its screenshots are kept in
 # BUILD_DIR/e2e-browser-shots for looking at.
 #
 # Arguments: the program, the build directory (which holds tankora_render). The page is taken

@@ -198,6 +198,58 @@ async function bigLog(browser, url) {
      `during Replace ${atReplace.join(', ') || 'none'} (ms)`);
 }
 
+// A trip is stored as what its append wrote: over an end mark its line takes the mark's place,
+// the next trip's line follows it, both go into the storage as trip records of their own, and
+// a fresh load reads the log with them.
+async function tripRecords(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  page.on('pageerror', (error) => fail('trips: page error: ' + error.message));
+  await page.goto(url);
+  await ready(page);
+  const today = await todayText(page);
+  const line = (figure) => `${figure},"${today}"\r\n`;
+  const seed = '10,"12-01-2026"\r\n';
+  await seedLog(page, seed + '\x1a');
+  await page.reload();
+  await ready(page);
+  const trips = () => page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('tankora', 1);
+    open.onsuccess = () => {
+      const request = open.result.transaction('files').objectStore('files')
+          .getAllKeys(IDBKeyRange.bound(['mileage.dat'], ['mileage.dat', []]));
+      request.onsuccess = () => {
+        open.result.close();
+        resolve(request.result.length);
+      };
+      request.onerror = () => reject(request.error);
+    };
+    open.onerror = () => reject(open.error);
+  }));
+  const runs = [['300', seed + line(30), 2], ['400', seed + line(30) + line(40), 3]];
+  for (const [miles, want, records] of runs) {
+    await page.focus('#screen');
+    await typeTrip(page, miles, '10');
+    await expectScreen(page, `Number of records ${records}`, `trips, ${miles} miles`);
+    await page.keyboard.press('q');
+    await page.keyboard.press('Space');
+    await expectEnded(page, 'trips');
+    const log = await storedLog(page);
+    check(log === want, `trips: after ${miles} miles the log holds ${show(log)}`,
+          `trips: after ${miles} miles the log holds ${show(log)}, not ${show(want)}`);
+    await page.click('#again');
+  }
+  const stored = await trips();
+  check(stored === 2, 'trips: each trip is a record of its own in the storage',
+        `trips: the storage holds ${stored} trip records, not 2`);
+  await page.reload();
+  await ready(page);
+  await page.focus('#screen');
+  await typeTrip(page, '200', '10');
+  await expectScreen(page, 'Number of records 4', 'trips, after a fresh load');
+  await context.close();
+}
+
 // Replace: what the next run reads is taken (after a question when records would be lost),
 // what it cannot read is refused with the line, and Undo puts the old log back.
 async function replacing(browser, url) {
@@ -632,6 +684,7 @@ const browser = await chromium.launch(chromiumOptions());
 await runParts({
   tabs: () => twoTabs(browser, url),
   tabRounds: () => tabRounds(browser, url), bigLog: () => bigLog(browser, url),
+  trips: () => tripRecords(browser, url),
   replace: () => replacing(browser, url), keys: () => browserKeys(url),
   reader: () => screenReader(browser, url), offline: () => offline(browser),
   loads: () => loads(browser, url), desktop: () => desktop(browser, url),
