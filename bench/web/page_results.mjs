@@ -2,8 +2,9 @@
 // the trip's last Enter until the results and statistics are on the screen (the append, its
 // store, the four read passes and the drawing) in headless Chromium, over fresh loads of the
 // page with the same stored log; how long the trip's writes to the storage took, from their
-// first request to their transaction's end; and the native render of the same log as a whole
-// process (start-up included) for comparison.
+// first request to their transaction's end, and its reads of the stored log (under the
+// append's lock, in case another tab changed it); and the native render of the same log as a
+// whole process (start-up included), run in turn with the page's loads, for comparison.
 //
 //   node bench/web/page_results.mjs [WEB_DIR] [BUILD_DIR] [RECORDS] [LOADS]
 //
@@ -37,15 +38,16 @@ const logText = execFileSync(path.join(build, 'bench/write_realistic_log'), [Str
                              { encoding: 'latin1', maxBuffer: 1 << 30 });
 const keys = ['text: ', 'text:g', 'text:300', 'enter', 'text:10', 'enter'];
 
-// The native program, the same log, the whole process.
+// The native program, the same log, the whole process: run before each load of the page, so
+// that the two take turns and a busy moment of the machine falls on both.
 const native = [];
-for (let i = 0; i < loads + 1; ++i) {
+function timeNative() {
   fs.writeFileSync(path.join(work, 'mileage.dat'), logText, 'latin1');
   const start = process.hrtime.bigint();
   const run = spawnSync(path.join(build, 'tankora_render'), ['/dev/null', ...keys], { cwd: work });
   const took = Number(process.hrtime.bigint() - start) / 1e6;
   if (run.status !== 0) throw new Error('the render tool failed: ' + run.stderr);
-  if (i > 0) native.push(took);
+  return took;
 }
 
 const server = await servePage(web);
@@ -55,7 +57,7 @@ const context = await chromium.launchPersistentContext(profile, chromiumOptions(
 // Before the page's own script: the time of each Enter and of the storage's write
 // transactions. The screen's text is looked at every millisecond for the statistics.
 await context.addInitScript(() => {
-  window.tankoraBench = { enter: 0, writes: [] };
+  window.tankoraBench = { enter: 0, writes: [], reads: [] };
   window.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') window.tankoraBench.enter = performance.now();
   }, true);
@@ -67,6 +69,14 @@ await context.addInitScript(() => {
       window.tankoraBench.writes.push(performance.now() - started);
     });
     return put.apply(this, args);
+  };
+  const get = IDBObjectStore.prototype.get;
+  IDBObjectStore.prototype.get = function timedGet(...args) {
+    const started = performance.now();
+    this.transaction.addEventListener('complete', () => {
+      window.tankoraBench.reads.push(performance.now() - started);
+    });
+    return get.apply(this, args);
   };
   const add = IDBObjectStore.prototype.add;
   IDBObjectStore.prototype.add = function timedAdd(...args) {
@@ -80,9 +90,11 @@ await context.addInitScript(() => {
 
 const results = [];
 const stores = [];
+const takes = [];
 try {
   const page = context.pages()[0] || await context.newPage();
   for (let i = 0; i < loads + 1; ++i) {
+    const nativeTook = timeNative();
     await page.goto(url);
     await seedLog(page, logText);
     await page.reload();
@@ -93,21 +105,26 @@ try {
     await page.keyboard.type('300');
     await page.keyboard.press('Enter');
     await page.keyboard.type('10');
-    await page.evaluate(() => { window.tankoraBench.writes = []; });
+    await page.evaluate(() => {
+      window.tankoraBench.writes = [];
+      window.tankoraBench.reads = [];
+    });
     await page.keyboard.press('Enter');
     const handle = await page.waitForFunction(() => {
       const bench = window.tankoraBench;
       const lines = [...document.querySelectorAll('#screen-text p')].map((p) => p.textContent);
       if (!lines.some((line) => line.includes('to Quit'))) return null;
-      return { took: performance.now() - bench.enter, writes: bench.writes };
+      return { took: performance.now() - bench.enter, writes: bench.writes, reads: bench.reads };
     }, null, { polling: 1, timeout: Number(process.env.BENCH_TIMEOUT || 60000) }).catch(async (error) => {
       console.error(await page.evaluate(() => [...document.querySelectorAll("#screen-text p")].map((p) => p.textContent).join("\n")), await page.evaluate(() => JSON.stringify(window.tankoraBench)));
       throw error;
     });
-    const { took, writes } = await handle.jsonValue();
+    const { took, writes, reads } = await handle.jsonValue();
     if (i > 0) {
+      native.push(nativeTook);
       results.push(took);
       stores.push(writes.reduce((sum, t) => sum + t, 0));
+      takes.push(reads.reduce((sum, t) => sum + t, 0));
     }
   }
 } finally {
@@ -119,5 +136,8 @@ try {
 console.log(`${records} records (${logText.length} bytes), ${loads} runs each`);
 console.log(`native render, whole process: ${range(native)}`);
 console.log(`page, last Enter to the results: ${range(results)}`);
-console.log(`page over native: ${(median(results) / median(native)).toFixed(2)}x (target 3x)`);
+const ratios = results.map((took, i) => took / native[i]);
+console.log(`page over native, run by run: median ${median(ratios).toFixed(2)}x, lowest ${
+  Math.min(...ratios).toFixed(2)}x, highest ${Math.max(...ratios).toFixed(2)}x (target 3x)`);
 console.log(`page, the trip's storage writes: ${range(stores)}`);
+console.log(`page, the trip's reads of the stored log under the lock: ${range(takes)}`);
