@@ -25,7 +25,9 @@ class LogByteSource {
  public:
   // The block of the rules' own reading, which the append's search for its point still uses.
   static constexpr std::size_t kBlockSize = 512;
-  static constexpr std::size_t kReadAhead = 64 * 1024;
+  // 64 KB read no faster, and its larger first claim on the heap left the address-space limits
+  // just past the least a whole run needs with runs that ran out of memory.
+  static constexpr std::size_t kReadAhead = 32 * 1024;
   static constexpr std::uint8_t kEndMark = 0x1A;
 
   // `path` names the file in the report of a failed read; it must outlive the source.
