@@ -61,31 +61,20 @@ await context.addInitScript(() => {
   window.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') window.tankoraBench.enter = performance.now();
   }, true);
-  const put = IDBObjectStore.prototype.put;
-  IDBObjectStore.prototype.put = function timedPut(...args) {
-    const started = performance.now();
-    const transaction = this.transaction;
-    transaction.addEventListener('complete', () => {
-      window.tankoraBench.writes.push(performance.now() - started);
-    });
-    return put.apply(this, args);
+  // Each request of these kinds adds the time from it to the end of its transaction.
+  const timed = (method, times) => {
+    const own = IDBObjectStore.prototype[method];
+    IDBObjectStore.prototype[method] = function timedRequest(...args) {
+      const started = performance.now();
+      this.transaction.addEventListener('complete', () => {
+        window.tankoraBench[times].push(performance.now() - started);
+      });
+      return own.apply(this, args);
+    };
   };
-  const get = IDBObjectStore.prototype.get;
-  IDBObjectStore.prototype.get = function timedGet(...args) {
-    const started = performance.now();
-    this.transaction.addEventListener('complete', () => {
-      window.tankoraBench.reads.push(performance.now() - started);
-    });
-    return get.apply(this, args);
-  };
-  const add = IDBObjectStore.prototype.add;
-  IDBObjectStore.prototype.add = function timedAdd(...args) {
-    const started = performance.now();
-    this.transaction.addEventListener('complete', () => {
-      window.tankoraBench.writes.push(performance.now() - started);
-    });
-    return add.apply(this, args);
-  };
+  timed('put', 'writes');
+  timed('add', 'writes');
+  timed('get', 'reads');
 });
 
 const results = [];
