@@ -39,12 +39,14 @@ generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefil
 # Left out: the end-to-end scripts and the fuzz runs (they drive the host's terminals and
 # clang), the layering check (the host's build runs it), and the tests that fork a child
 # process to drop privileges, hold locks, own a terminal or take signals and limits: under
-# qemu-user 7.2 the forked child never runs on, and they wait until they time out.
+# qemu-user 7.2 the forked child never runs on, and they wait until they time out. So does the
+# one that types into its pseudo-terminal from a second thread while the first waits for keys.
 forking='MileageCause\.(ALockLetGoDuringTheWaitIsTaken|AnUnsearchableWorkingDirectory)'
 forking+='|MileageConcurrency\.|MileageFaults\.AReadOnlyFileRefusesTheAppendButReads'
 forking+='|StandardStreams\.OnlyTheControllingTerminalIsTheTerminal'
 forking+='|SystemProcess\.AClosedStandardInputIsHeldByDevNull'
 forking+='|MakeTerminalHost\.NoControllingTerminalGivesNoHost|TerminalProbe\.|TerminalSessionSignals\.'
 forking+='|ReservedStack\.AStackThatCannotBeHad|MemoryReserve\.TheFirstRefusalGivesTheReserveBack'
+forking+='|LateAnswers\.AnAnswerSplitAfterItsEscWhileAnswersAreDueIsNoKey'
 "${as_owner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 120 \
   -E "^e2e_|^fuzz_short_runs\$|^build_layering_test\$|$forking"
