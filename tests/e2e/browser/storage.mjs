@@ -146,7 +146,9 @@ function fill(dir) {
 }
 
 // A profile on a full device: the trip ends "Disk full", and the log is the one before. The log
-// is a long one, so that storing it again needs new room on the device.
+// is a long one followed by as many (empty) trip records as the page keeps, so that the trip
+// stores the log whole again, which needs new room on the device; a trip's own record alone
+// may still fit in room the storage's files already hold.
 async function fullDevice(url) {
   let long = '';
   for (let i = 0; i < 3000; ++i) long += `${20 + (i % 17)}.5,"12-${String(1 + (i % 28)).padStart(2, '0')}-2026"\r\n`;
@@ -158,6 +160,21 @@ async function fullDevice(url) {
     await page.goto(url);
     await ready(page);
     await seedLog(page, long);
+    await page.evaluate((at) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('tankora', 1);
+      open.onsuccess = () => {
+        const transaction = open.result.transaction('files', 'readwrite');
+        for (let n = 0; n < 64; ++n) {
+          transaction.objectStore('files').put({ at, bytes: new ArrayBuffer(0) }, ['mileage.dat', n]);
+        }
+        transaction.oncomplete = () => {
+          open.result.close();
+          resolve();
+        };
+        transaction.onerror = () => reject(transaction.error);
+      };
+      open.onerror = () => reject(open.error);
+    }), long.length);
     await page.reload();
     await ready(page);
     await page.focus('#screen');
