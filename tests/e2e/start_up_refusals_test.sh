@@ -59,13 +59,7 @@ failed_before=$failures
 hostile_start "export DISPLAY=\$(printf ':\\033]0;PWNED\\007') TERM=xterm-256color" "$program"
 tmux_wait_text 5 32 "Tankora 4.4"
 tmux_keys Space
-tmux_wait_text 8 29 "Choose fuel units"
-tmux_keys g
-tmux_wait_text 12 25 "Miles done ? "
-tmux_keys C-c
-tmux_wait_text 12 38 "*Break*"
-tmux_keys x
-tmux_wait_exit
+tmux_break_at_miles
 grep -q 'using the terminal' "$HOSTILE_STDERR" || fail "no window refusal: $(cat -v "$HOSTILE_STDERR")"
 no_raw_control_bytes "DISPLAY with ESC and BEL"
 grep -qF ':\e]0;PWNED\x07' "$HOSTILE_STDERR" || fail "DISPLAY is not shown escaped: $(cat -v "$HOSTILE_STDERR")"
@@ -77,13 +71,7 @@ failed_before=$failures
 hostile_start "export TANKORA_WINDOW_REFUSED='planted reason' DISPLAY=:97 TERM=xterm-256color" "$program"
 tmux_wait_text 5 32 "Tankora 4.4"
 tmux_keys Space
-tmux_wait_text 8 29 "Choose fuel units"
-tmux_keys g
-tmux_wait_text 12 25 "Miles done ? "
-tmux_keys C-c
-tmux_wait_text 12 38 "*Break*"
-tmux_keys x
-tmux_wait_exit
+tmux_break_at_miles
 grep -q 'planted reason' "$HOSTILE_STDERR" && fail "an inherited window refusal was taken: $(cat "$HOSTILE_STDERR")"
 grep -q 'DISPLAY=:97' "$HOSTILE_STDERR" || fail "the window was not tried: $(cat "$HOSTILE_STDERR")"
 tmux_cleanup

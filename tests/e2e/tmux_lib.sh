@@ -246,6 +246,18 @@ tmux_type_trip() {
   tmux_keys Enter
 }
 
+# Ctrl-C at the miles prompt, once the choice of units is on the screen: "*Break*", then the
+# key that ends the run, and the program's exit.
+tmux_break_at_miles() {
+  tmux_wait_text 8 29 "Choose fuel units"
+  tmux_keys g
+  tmux_wait_text 12 25 "Miles done ? "
+  tmux_keys C-c
+  tmux_wait_text 12 38 "*Break*"
+  tmux_keys x
+  tmux_wait_exit
+}
+
 tmux_quit_run() {
   tmux_wait_text 23 59 "(Q) to Quit."
   tmux_keys q

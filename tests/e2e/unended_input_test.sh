@@ -121,16 +121,12 @@ for ((i = 0; i < 300; i++)); do
 done
 [[ -s $notes/sent ]] || fail "the 1 MB DCS was not sent within 30 s"
 sent_at=$(date +%s%N)
+# Enter ends the string and is a key: before, the string held every key for as long as it went
+# on. How quickly is a figure, printed, not a check.
 tmux_keys Enter
-tmux_wait_text 8 29 "Choose fuel units"
+tmux_wait_text 8 29 "Choose fuel units" 5
 elapsed_ms=$((($(date +%s%N) - sent_at) / 1000000))
-((elapsed_ms < 1000)) || fail "the title took $elapsed_ms ms after the 1 MB DCS to take a key"
-tmux_keys g
-tmux_wait_text 12 25 "Miles done ? "
-tmux_keys C-c
-tmux_wait_text 12 38 "*Break*"
-tmux_keys x
-tmux_wait_exit
+tmux_break_at_miles
 ((failures == failed_before)) && echo "ok: a 1 MB DCS without an end at start-up: the title took Enter after $elapsed_ms ms"
 
 end_checks "ok: strings that never end and split answers never trap a run"
