@@ -74,8 +74,10 @@ try {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
     const page = await context.newPage();
     await page.goto(url);
-    // The page fits its canvas once the module has started.
-    await page.waitForFunction(() => document.querySelector('canvas').dataset.room !== undefined,
+    // The page fits its canvas once the module has started, and again when the log's notice
+    // takes its line (the last change of the layout at load): measure after both.
+    await page.waitForFunction(() => document.querySelector('canvas').dataset.room !== undefined &&
+                               document.getElementById('notice').textContent !== '',
                                null, { timeout: 20000 });
     const seen = await page.evaluate(async () => {
       await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
