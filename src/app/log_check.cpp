@@ -23,7 +23,7 @@
 namespace tankora {
 namespace {
 
-constexpr const char* kFileName = "mileage.dat";
+constexpr const char* kFileName = kLogFileName;
 
 // The log resolves its name in the working directory at every open; the check points it at the
 // folder for as long as it reads, and back again even when the read ends in an error.

@@ -26,7 +26,7 @@ namespace tankora {
 
 namespace {
 
-constexpr const char* kFileName = "mileage.dat";
+constexpr const char* kFileName = kLogFileName;
 
 // A failure of an operation on `path`, with the operating system's account of it where there is
 // one.

@@ -17,16 +17,19 @@ enum class DisplayChoice : std::uint8_t {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Action : std::uint8_t { kRun, kHelp, kVersion, kUsageError };
+  enum class Action : std::uint8_t { kRun, kHelp, kVersion, kUsageError, kServe };
   Action action = Action::kRun;
   DisplayChoice display = DisplayChoice::kAuto;
+  // For kServe: the text after "--serve=" ("" for --serve alone), read by the server.
+  std::string_view serve_address;
   // For a usage error: what is wrong, naming the argument (printable, see shown_argument).
   std::string error;
 };
 
 // Reads the arguments after the program name: --display=auto|window|picture|cells (the last one
 // counts when repeated), -h or --help, -V or --version (the first of these two counts, and ends
-// the reading); anything else is a usage error.
+// the reading); or --serve[=ADDRESS:PORT] alone, which serves the page and the log instead of
+// running; anything else is a usage error.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
 // An argument as it may be written to a terminal: quoted, with every byte that is not printable

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/main_routine.h"
+#include "backends/serve/serve_log.h"
 #include "backends/system/system_process.h"
 #include "core/messages.h"
 #include "main/display_option.h"
@@ -78,6 +79,8 @@ int answer(int argc, char** argv) {
       std::fputs(("tankora: " + line.error + "\n" + tankora::usage_line("tankora")).c_str(),
                  stderr);
       return 2;
+    case tankora::CommandLine::Action::kServe:
+      return tankora::serve_log(line.serve_address);
     case tankora::CommandLine::Action::kRun: break;
   }
   tankora::survive_limits_and_closed_streams();

@@ -93,6 +93,37 @@ TEST(DisplayOption, HelpNamesTheManualPage) {
   EXPECT_TRUE(help.ends_with("man tankora\n"));
 }
 
+TEST(DisplayOption, ServeIsAModeOfItsOwn) {
+  struct ServeCase {
+    std::vector<std::string_view> arguments;
+    Action action;
+    std::string_view address;
+  };
+  const ServeCase cases[] = {
+      {{"--serve"}, Action::kServe, ""},
+      {{"--serve=192.168.1.20:8040"}, Action::kServe, "192.168.1.20:8040"},
+      // The server reads the address itself.
+      {{"--serve=x"}, Action::kServe, "x"},
+      {{"--serve="}, Action::kUsageError, ""},
+      {{"--serves"}, Action::kUsageError, ""},
+      {{"--serve", "--display=cells"}, Action::kUsageError, ""},
+      {{"--display=cells", "--serve"}, Action::kUsageError, ""},
+      {{"--serve", "--serve"}, Action::kUsageError, ""},
+  };
+  for (const ServeCase& c : cases) {
+    std::string shown;
+    for (std::string_view a : c.arguments) shown += "[" + std::string(a) + "]";
+    SCOPED_TRACE(shown);
+    const CommandLine line = parse_command_line(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    if (c.action == Action::kServe) {
+      EXPECT_EQ(line.serve_address, c.address);
+    } else {
+      EXPECT_FALSE(line.error.empty());
+    }
+  }
+}
+
 TEST(DisplayOption, UsageIsOneLine) {
   const std::string usage = usage_line("tankora");
   EXPECT_TRUE(usage.starts_with("usage: tankora "));

@@ -1,0 +1,302 @@
+#include "backends/serve/log_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+#include "backends/serve/serve_libraries.h"
+#include "backends/serve/served_append.h"
+#include "backends/serve/served_site.h"
+#include "log/log_record.h"
+
+namespace tankora {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// One connection as the deadlines see it.
+struct Tracked {
+  int fd = -1;
+  Clock::time_point since;  // its start, or the end of its last answer
+  bool answering = false;   // an answer is queued: the library's own timeout applies
+  bool timed_out = false;   // told "408" and shut down; the library closes it next
+};
+
+// The append's body, gathered over the library's calls.
+struct AppendBody {
+  std::string bytes;
+};
+
+}  // namespace
+
+struct LogServer::Connections {
+  const ServedSite* site = nullptr;
+  std::unordered_set<Tracked*> open;
+};
+
+namespace {
+
+// The HTTP library's table, loaded before the server listens and kept for the process.
+const HttpLibrary* loaded_http = nullptr;
+const HttpLibrary& lib() { return *loaded_http; }
+
+constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
+
+void add_common_headers(MHD_Response* response, std::string_view type, bool page) {
+  lib().MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(type).c_str());
+  lib().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+  lib().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+  // The page is asked for again each time (its service worker keeps it for offline use); the
+  // log and the answers are never kept by anything between.
+  lib().MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL,
+                          page ? "no-cache" : "no-store");
+}
+
+MHD_Result queue(MHD_Connection* connection, unsigned status, MHD_Response* response) {
+  const MHD_Result queued = lib().MHD_queue_response(connection, status, response);
+  lib().MHD_destroy_response(response);
+  return queued;
+}
+
+MHD_Result answer_text(MHD_Connection* connection, unsigned status, const std::string& text,
+                       std::string_view allow = {}) {
+  const std::string body = text + "\n";
+  MHD_Response* response = lib().MHD_create_response_from_buffer(
+      body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!response) return MHD_NO;
+  add_common_headers(response, kPlainText, false);
+  if (status == 401) lib().MHD_add_response_header(response, MHD_HTTP_HEADER_WWW_AUTHENTICATE, "Bearer");
+  if (!allow.empty()) {
+    lib().MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, std::string(allow).c_str());
+  }
+  return queue(connection, status, response);
+}
+
+MHD_Result answer_page(MHD_Connection* connection, const PageFile& page) {
+  // The file's bytes live as long as the site, which outlives the library's daemon.
+  MHD_Response* response = lib().MHD_create_response_from_buffer(
+      page.bytes.size(), const_cast<char*>(page.bytes.data()), MHD_RESPMEM_PERSISTENT);
+  if (!response) return MHD_NO;
+  add_common_headers(response, page.type, true);
+  return queue(connection, MHD_HTTP_OK, response);
+}
+
+// The log's bytes as they stand: the file is opened anew in the working directory, as every
+// read pass of a run opens it, and sent from the handle up to the size it has now.
+MHD_Result answer_log(MHD_Connection* connection) {
+  const int fd = ::open(kLogFileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      return answer_text(connection, MHD_HTTP_NOT_FOUND,
+                         "The served directory has no mileage.dat yet.");
+    }
+    return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR,
+                       std::string("mileage.dat cannot be read: ") + std::strerror(errno));
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR,
+                       "mileage.dat is not a plain file.");
+  }
+  MHD_Response* response =
+      lib().MHD_create_response_from_fd(static_cast<std::size_t>(status.st_size), fd);
+  if (!response) {
+    ::close(fd);
+    return MHD_NO;
+  }
+  add_common_headers(response, "application/octet-stream", false);
+  return queue(connection, MHD_HTTP_OK, response);
+}
+
+Tracked* tracked_of(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<Tracked*>(info->socket_context) : nullptr;
+}
+
+std::optional<std::string_view> header(MHD_Connection* connection, const char* name) {
+  const char* value = lib().MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  if (!value) return std::nullopt;
+  return std::string_view(value);
+}
+
+MHD_Result answer(void* context, MHD_Connection* connection, const char* url,
+                  const char* method, const char* /*version*/, const char* upload_data,
+                  std::size_t* upload_data_size, void** request_context) {
+  auto& connections = *static_cast<LogServer::Connections*>(context);
+  Tracked* tracked = tracked_of(connection);
+  if (auto* body = static_cast<AppendBody*>(*request_context)) {
+    if (*upload_data_size > 0) {
+      // The library holds the body to the Content-Length, which the head kept small.
+      body->bytes.append(upload_data, *upload_data_size);
+      *upload_data_size = 0;
+      return MHD_YES;
+    }
+    if (tracked) tracked->answering = true;
+    std::string problem;
+    const std::optional<ServedRecord> record = read_served_record(body->bytes, problem);
+    if (!record) return answer_text(connection, MHD_HTTP_BAD_REQUEST, "Not appended: " + problem + ".");
+    if (const std::optional<std::string> failure = append_served_record(*record)) {
+      return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, "Not appended: " + *failure);
+    }
+    return answer_text(connection, MHD_HTTP_OK, "Appended.");
+  }
+
+  RequestHead head;
+  head.method = method;
+  head.path = url;
+  head.host = header(connection, MHD_HTTP_HEADER_HOST);
+  head.authorization = header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
+  head.content_length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+  head.transfer_encoding = header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).has_value();
+  const Decision decision = connections.site->decide(head);
+  if (decision.route == Decision::Route::kAppend) {
+    *request_context = new AppendBody{};
+    return MHD_YES;
+  }
+  if (tracked) tracked->answering = true;
+  switch (decision.route) {
+    case Decision::Route::kPage: return answer_page(connection, *decision.page);
+    case Decision::Route::kLog: return answer_log(connection);
+    default:
+      return answer_text(connection, decision.refusal.status, decision.refusal.reason,
+                         decision.refusal.allow);
+  }
+}
+
+void request_done(void* /*context*/, MHD_Connection* connection, void** request_context,
+                  MHD_RequestTerminationCode /*why*/) {
+  delete static_cast<AppendBody*>(*request_context);
+  *request_context = nullptr;
+  if (Tracked* tracked = tracked_of(connection)) {
+    tracked->answering = false;
+    tracked->since = Clock::now();
+  }
+}
+
+void connection_changed(void* context, MHD_Connection* connection, void** socket_context,
+                        MHD_ConnectionNotificationCode change) {
+  auto& connections = *static_cast<LogServer::Connections*>(context);
+  if (change == MHD_CONNECTION_NOTIFY_STARTED) {
+    auto* tracked = new Tracked{};
+    const MHD_ConnectionInfo* info =
+        lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    tracked->fd = info ? info->connect_fd : -1;
+    tracked->since = Clock::now();
+    connections.open.insert(tracked);
+    *socket_context = tracked;
+    return;
+  }
+  auto* tracked = static_cast<Tracked*>(*socket_context);
+  connections.open.erase(tracked);
+  delete tracked;
+  *socket_context = nullptr;
+}
+
+// The library hands the path over as it came; it is only ever compared with the served names,
+// so "%2e%2e" stays "%2e%2e" and names nothing.
+std::size_t keep_escapes(void* /*context*/, MHD_Connection* /*connection*/, char* text) {
+  return std::strlen(text);
+}
+
+// Tells a connection whose request has not come in time so, and shuts it: the library sees it
+// closed at its next look and lets it go. Called between the library's turns, in its thread.
+void time_out(Tracked& tracked) {
+  static const std::string kTimeout = [] {
+    const std::string body = "The request did not come in time.\n";
+    return "HTTP/1.1 408 Request Timeout\r\nContent-Type: text/plain; charset=utf-8\r\n"
+           "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
+  }();
+  tracked.timed_out = true;
+  if (tracked.fd < 0) return;
+  [[maybe_unused]] const ssize_t sent =
+      ::send(tracked.fd, kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(tracked.fd, SHUT_RDWR);
+}
+
+}  // namespace
+
+std::unique_ptr<LogServer> LogServer::listen(const ServeAddress& address, std::string& problem) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (address.ipv6) {
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(address.port);
+    inet_pton(AF_INET6, address.host.c_str(), &v6.sin6_addr);
+    length = sizeof v6;
+  } else {
+    auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(address.port);
+    inet_pton(AF_INET, address.host.c_str(), &v4.sin_addr);
+    length = sizeof v4;
+  }
+  (void)length;
+
+  loaded_http = load_http_library(problem);
+  if (!loaded_http) {
+    problem = "the HTTP library cannot be loaded: " + problem;
+    return nullptr;
+  }
+  std::unique_ptr<LogServer> server(new LogServer());
+  server->connections_ = std::make_unique<Connections>();
+  Connections* connections = server->connections_.get();
+  unsigned flags = MHD_USE_EPOLL;
+  if (address.ipv6) flags |= MHD_USE_IPv6;
+  errno = 0;
+  server->daemon_ = lib().MHD_start_daemon(
+      flags, address.port, nullptr, nullptr, &answer, connections,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&storage),
+      MHD_OPTION_CONNECTION_LIMIT, kMostConnections,
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, kMostPerClient,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
+      MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
+      MHD_OPTION_NOTIFY_COMPLETED, &request_done, connections,
+      MHD_OPTION_NOTIFY_CONNECTION, &connection_changed, connections,
+      MHD_OPTION_UNESCAPE_CALLBACK, &keep_escapes, connections,
+      MHD_OPTION_STRICT_FOR_CLIENT, 1,
+      MHD_OPTION_END);
+  if (!server->daemon_) {
+    const int error = errno;
+    problem = "cannot listen on " + address.authority() +
+              (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+    return nullptr;
+  }
+  const MHD_DaemonInfo* bound = lib().MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  server->port_ = bound ? bound->port : address.port;
+  return server;
+}
+
+LogServer::~LogServer() {
+  if (daemon_) lib().MHD_stop_daemon(daemon_);
+  for (Tracked* tracked : connections_->open) delete tracked;
+}
+
+void LogServer::serve(const ServedSite& site, const volatile std::sig_atomic_t& stop) {
+  connections_->site = &site;
+  // A turn at least every second, so that the deadlines are looked at while nothing comes.
+  constexpr std::int32_t kTurnMilliseconds = 1000;
+  while (!stop) {
+    lib().MHD_run_wait(daemon_, kTurnMilliseconds);
+    const Clock::time_point now = Clock::now();
+    for (Tracked* tracked : connections_->open) {
+      if (!tracked->answering && !tracked->timed_out && now - tracked->since > kRequestDeadline) {
+        time_out(*tracked);
+      }
+    }
+  }
+}
+
+}  // namespace tankora
