@@ -22,7 +22,7 @@ class Served:
             stderr=subprocess.PIPE, start_new_session=True)
         printed = b""
         deadline = time.monotonic() + 20
-        while b"Ctrl-C stops it." not in printed:
+        while b"until Ctrl-C." not in printed:
             ready, _, _ = select.select([self.process.stdout], [], [], 1)
             if ready:
                 chunk = os.read(self.process.stdout.fileno(), 4096)

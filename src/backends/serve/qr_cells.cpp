@@ -17,7 +17,11 @@ struct FreeCode {
 
 }  // namespace
 
-std::vector<std::string> qr_cell_rows(std::string_view text) {
+namespace {
+
+// The code's modules with the quiet zone, row by row; true for dark. Empty when the text does
+// not fit a code or the library cannot be loaded.
+std::vector<std::vector<bool>> qr_modules(std::string_view text) {
   std::string why_not;
   const QrLibrary* qr = load_qr_library(why_not);
   if (!qr) return {};
@@ -33,12 +37,31 @@ std::vector<std::string> qr_cell_rows(std::string_view text) {
     if (x < 0 || y < 0 || x >= width || y >= width) return false;
     return (code->data[y * width + x] & 1) != 0;
   };
-  std::vector<std::string> rows;
-  for (int y = 0; y < size; y += 2) {
-    std::string row;
+  std::vector<std::vector<bool>> modules(static_cast<std::size_t>(size),
+                                         std::vector<bool>(static_cast<std::size_t>(size)));
+  for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const bool top = dark(x, y);
-      const bool bottom = dark(x, y + 1);
+      modules[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = dark(x, y);
+    }
+  }
+  return modules;
+}
+
+constexpr const char* kDarkOnLight = "\x1b[30;107m";
+constexpr const char* kDark = "\x1b[40m";
+constexpr const char* kLight = "\x1b[107m";
+constexpr const char* kReset = "\x1b[0m";
+
+}  // namespace
+
+std::vector<std::string> qr_cell_rows(std::string_view text) {
+  const std::vector<std::vector<bool>> modules = qr_modules(text);
+  std::vector<std::string> rows;
+  for (std::size_t y = 0; y < modules.size(); y += 2) {
+    std::string row;
+    for (std::size_t x = 0; x < modules.size(); ++x) {
+      const bool top = modules[y][x];
+      const bool bottom = y + 1 < modules.size() && modules[y + 1][x];
       row += top && bottom ? "\u2588" : top ? "\u2580" : bottom ? "\u2584" : " ";
     }
     rows.push_back(std::move(row));
@@ -46,10 +69,28 @@ std::vector<std::string> qr_cell_rows(std::string_view text) {
   return rows;
 }
 
-std::string qr_for_terminal(std::string_view text) {
+std::vector<std::string> qr_module_rows(std::string_view text) {
+  std::vector<std::string> rows;
+  for (const std::vector<bool>& line : qr_modules(text)) {
+    std::string row;
+    bool shown_dark = !line.front();
+    for (const bool dark : line) {
+      if (dark != shown_dark) row += dark ? kDark : kLight;
+      shown_dark = dark;
+      row += "  ";
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string qr_for_terminal(std::string_view text, int columns, int rows, int lines_after) {
+  std::vector<std::string> whole = qr_module_rows(text);
+  const auto size = static_cast<int>(whole.size());
+  const bool room = size > 0 && columns >= 2 * size && rows >= size + lines_after;
   std::string drawn;
-  for (const std::string& row : qr_cell_rows(text)) {
-    drawn += "\x1b[30;107m" + row + "\x1b[0m\n";
+  for (const std::string& row : room ? whole : qr_cell_rows(text)) {
+    drawn += kDarkOnLight + row + kReset + "\n";
   }
   return drawn;
 }

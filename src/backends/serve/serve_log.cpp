@@ -1,5 +1,6 @@
 #include "backends/serve/serve_log.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -59,15 +60,24 @@ int serve_log(std::string_view address_text) {
   address->port = server->port();
   const ServedSite site(*address, std::move(*token), std::move(*page));
 
+  // The code first and the words under it, all within an 80 x 25 terminal: the code of an
+  // IPv4 address takes 21 rows of half blocks there, 41 rows of whole cells where there is
+  // the room.
   const std::string link = site.page_address();
-  std::string text = "Serving the log " + (directory / "mileage.dat").string() + " at\n  " +
-                     link + "\n";
-  if (::isatty(STDOUT_FILENO) == 1) text += qr_for_terminal(link);
+  std::string words = link + "\n";
+  words += "Serving " + (directory / "mileage.dat").string() + " until Ctrl-C.\n";
+  int lines_after = 3;  // the words and the line the cursor ends on
   if (address->host.starts_with("127.") || address->host == "::1") {
-    text += "Only this machine reaches it; for a phone on the same network, name this "
-            "machine's address there: --serve=ADDRESS:PORT.\n";
+    words += "Only this machine reaches it; for a phone, name a LAN address: --serve=ADDR:PORT\n";
+    ++lines_after;
   }
-  text += "Ctrl-C stops it.\n";
+  std::string text;
+  winsize size{};
+  if (::isatty(STDOUT_FILENO) == 1) {
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+    text += qr_for_terminal(link, size.ws_col, size.ws_row, lines_after);
+  }
+  text += words;
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
 

@@ -66,9 +66,9 @@ TEST(QrCells, DrawsASquareCodeWithItsQuietZone) {
 
 // The code decodes to the text it was drawn from, read as a picture by a real decoder.
 TEST(QrCells, DecodesToTheAddress) {
-  if (std::system("command -v zbarimg >/dev/null 2>&1") != 0) {
-    if (std::getenv("CI")) FAIL() << "zbarimg (zbar-tools) is missing";
-    GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+  if (std::system("command -v zbarimg pnmtopng >/dev/null 2>&1") != 0) {
+    if (std::getenv("CI")) FAIL() << "zbarimg (zbar-tools) or pnmtopng (netpbm) is missing";
+    GTEST_SKIP() << "zbarimg (zbar-tools) or pnmtopng (netpbm) is not installed";
   }
   TempWorkingDir dir;
   const std::string address = "http://10.0.0.7:8040/#token=0123456789abcdef0123456789abcdef";
@@ -87,8 +87,8 @@ TEST(QrCells, DecodesToTheAddress) {
       }
     }
   }
-  std::FILE* decoder = ::popen("convert code.pbm code.png 2>/dev/null || pnmtopng code.pbm > code.png;"
-                               " zbarimg --quiet --raw code.png", "r");
+  std::FILE* decoder =
+      ::popen("pnmtopng code.pbm > code.png && zbarimg --quiet --raw code.png", "r");
   ASSERT_NE(decoder, nullptr);
   std::string decoded;
   char buffer[256];
@@ -97,10 +97,32 @@ TEST(QrCells, DecodesToTheAddress) {
   EXPECT_EQ(decoded, address + "\n");
 }
 
-TEST(QrCells, DrawsDarkOnLightWhateverTheTerminalsColours) {
-  const std::string drawn = qr_for_terminal("http://127.0.0.1:8040/");
-  EXPECT_TRUE(drawn.starts_with("\x1b[30;107m"));
-  EXPECT_TRUE(drawn.ends_with("\x1b[0m\n"));
+TEST(QrCells, TakesWholeCellsWhereTheTerminalHasTheRoom) {
+  const std::string address = "http://127.0.0.1:8040/#token=00112233445566778899aabbccddeeff";
+  const std::size_t size = qr_module_rows(address).size();
+  ASSERT_GT(size, 0U);
+  EXPECT_EQ(size, modules_of(qr_cell_rows(address)).front().size());
+  const auto columns = static_cast<int>(2 * size);
+  const auto rows = static_cast<int>(size) + 4;
+  struct Case {
+    int columns, rows;
+    bool whole;
+  };
+  const Case cases[] = {
+      {80, 25, false}, {columns, rows, true}, {columns - 1, rows, false},
+      {columns, rows - 1, false}, {0, 0, false}, {200, 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+    const std::string drawn = qr_for_terminal(address, c.columns, c.rows, 4);
+    // Dark on light whatever the terminal's colours, and back to them after every row.
+    EXPECT_TRUE(drawn.starts_with("\x1b[30;107m"));
+    EXPECT_TRUE(drawn.ends_with("\x1b[0m\n"));
+    std::size_t lines = 0;
+    for (const char ch : drawn) lines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, c.whole ? size : (size + 1) / 2);
+    EXPECT_EQ(drawn.find("\u2580") == std::string::npos, c.whole);
+  }
 }
 
 }  // namespace
