@@ -211,6 +211,10 @@ MileageLog::~MileageLog() = default;
 
 void MileageLog::append_record(float figure) {
   if (open_) throw std::logic_error("mileage log: append while open for reading");
+  if (const ElsewhereAppend away = process_.append_elsewhere(figure); away.elsewhere) {
+    if (away.error != 0) RaiseError(static_cast<ErrorCode>(away.error));
+    return;
+  }
   // The process's files are held from before the open to after the close, also when the append
   // ends in an error.
   struct FilesHeld {

@@ -29,6 +29,8 @@ class MileageLog {
   // and closes. A failed or short write puts the file back as it was before the error. Once
   // the line is in the file the process keeps it (Process::keep_files); lasting storage that is
   // full is "Disk full", storage refused "Permission denied", and the file goes back too.
+  // A log the process keeps elsewhere (Process::append_elsewhere) is appended there instead,
+  // and the error that append ended with is raised here.
   void append_record(float figure);
   // Opens the existing file read-only at its first byte; never creates it.
   void open_for_reading();

@@ -26,6 +26,12 @@ enum class RedirectionRule : std::uint8_t {
   kFileOrPipe,
 };
 
+// How an append made elsewhere went (Process::append_elsewhere).
+struct ElsewhereAppend {
+  bool elsewhere = false;   // false: the log is the working directory's own, appended here
+  std::uint16_t error = 0;  // the error code the append there ended with; 0 when it was made
+};
+
 // The local calendar date.
 struct CalendarDate {
   int year = 1980;
@@ -68,6 +74,13 @@ class Process {
   // storage could not be read: the append is then refused, storage unchanged.
   virtual bool lock_files() { return true; }
   virtual void unlock_files() {}
+
+  // Where the working directory's log is kept by another program (a page served by `tankora
+  // --serve` keeps it in the served directory), appends the record there with today's date:
+  // that program writes the line with the log's own code, under its lock, and the working
+  // directory then holds the log as it stands after the append, for the read passes. By
+  // default the log is the working directory's own and nothing happens here.
+  virtual ElsewhereAppend append_elsewhere(float /*figure*/) { return {}; }
 };
 
 }  // namespace tankora

@@ -194,9 +194,10 @@ def main(program):
     for source in ["127.0.0.1", "127.0.0.2", "127.0.0.3"]:
         if not page_served(served, source):
             fail("the page is not served to %s afterwards" % source)
+    # The append's answer is the log as it then stands.
     expect("an append afterwards",
            request(port, head_bytes("POST", "/api/append", host, token,
-                                    b"figure=29.5&date=1998-12-21")), 200, "Appended")
+                                    b"figure=29.5&date=1998-12-21")), 200, '29.5,"12-21-1998"')
     response = request(port, head_bytes("GET", "/api/log", host, token))
     if response is None or response[2] != b'29.5,"12-21-1998"\r\n':
         fail("the log afterwards: %r" % (response,))

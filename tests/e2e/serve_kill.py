@@ -42,7 +42,7 @@ def main(program):
                     response = None
                 if response is None:
                     continue
-                if response[0] == 200 and response[2] == b"Appended.\n":
+                if response[0] == 200 and b'%d,"01-04-2027"\r\n' % figure in response[2]:
                     with lock:
                         acknowledged.add(figure)
                         answered[0] += 1

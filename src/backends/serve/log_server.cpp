@@ -15,6 +15,7 @@
 #include "backends/serve/serve_libraries.h"
 #include "backends/serve/served_append.h"
 #include "backends/serve/served_site.h"
+#include "log/errno_map.h"
 #include "log/log_record.h"
 
 namespace tankora {
@@ -50,6 +51,8 @@ const HttpLibrary* loaded_http = nullptr;
 const HttpLibrary& lib() { return *loaded_http; }
 
 constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
+// The header that names the error code behind a failed append or read of the log.
+constexpr const char* kErrorHeader = "X-Tankora-Error";
 
 void add_common_headers(MHD_Response* response, std::string_view type, bool page) {
   lib().MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(type).c_str());
@@ -90,23 +93,38 @@ MHD_Result answer_page(MHD_Connection* connection, const PageFile& page) {
   return queue(connection, MHD_HTTP_OK, response);
 }
 
+// A refusal that a run's error stands behind: the page's program ends with that error, as a
+// native run in the served directory would.
+MHD_Result answer_error(MHD_Connection* connection, ErrorCode code, const std::string& text) {
+  const std::string body = text + "\n";
+  MHD_Response* response = lib().MHD_create_response_from_buffer(
+      body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  if (!response) return MHD_NO;
+  add_common_headers(response, kPlainText, false);
+  lib().MHD_add_response_header(response, kErrorHeader,
+                                std::to_string(static_cast<int>(code)).c_str());
+  return queue(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, response);
+}
+
 // The log's bytes as they stand: the file is opened anew in the working directory, as every
-// read pass of a run opens it, and sent from the handle up to the size it has now.
+// read pass of a run opens it, and sent from the handle up to the size it has now. A file that
+// cannot be read is the error a run's read pass would meet.
 MHD_Result answer_log(MHD_Connection* connection) {
   const int fd = ::open(kLogFileName, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) {
+    const int error = errno;
+    if (error == ENOENT) {
       return answer_text(connection, MHD_HTTP_NOT_FOUND,
                          "The served directory has no mileage.dat yet.");
     }
-    return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR,
-                       std::string("mileage.dat cannot be read: ") + std::strerror(errno));
+    return answer_error(connection, error_for_errno(FileOperation::kOpenForReading, error),
+                        std::string("mileage.dat cannot be read: ") + std::strerror(error));
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR,
-                       "mileage.dat is not a plain file.");
+    return answer_error(connection, ErrorCode::kPathFileAccessError,
+                        "mileage.dat is not a plain file.");
   }
   MHD_Response* response =
       lib().MHD_create_response_from_fd(static_cast<std::size_t>(status.st_size), fd);
@@ -146,10 +164,11 @@ MHD_Result answer(void* context, MHD_Connection* connection, const char* url,
     std::string problem;
     const std::optional<ServedRecord> record = read_served_record(body->bytes, problem);
     if (!record) return answer_text(connection, MHD_HTTP_BAD_REQUEST, "Not appended: " + problem + ".");
-    if (const std::optional<std::string> failure = append_served_record(*record)) {
-      return answer_text(connection, MHD_HTTP_INTERNAL_SERVER_ERROR, "Not appended: " + *failure);
+    if (const std::optional<AppendFailure> failure = append_served_record(*record)) {
+      return answer_error(connection, failure->code, "Not appended: " + failure->reason);
     }
-    return answer_text(connection, MHD_HTTP_OK, "Appended.");
+    // Appended: the answer is the log as it stands now, for the page's read passes.
+    return answer_log(connection);
   }
 
   RequestHead head;

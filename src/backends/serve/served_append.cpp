@@ -142,7 +142,7 @@ std::optional<ServedRecord> read_served_record(std::string_view body, std::strin
   return record;
 }
 
-std::optional<std::string> append_served_record(const ServedRecord& record) {
+std::optional<AppendFailure> append_served_record(const ServedRecord& record) {
   PageDatedProcess process(record.date);
   try {
     MileageLog log(process);
@@ -155,7 +155,7 @@ std::optional<std::string> append_served_record(const ServedRecord& record) {
       if (!cause.note.empty()) reason += ": " + cause.note;
       reason += std::string(": ") + std::strerror(cause.os_error);
     }
-    return reason;
+    return AppendFailure{end.is_error() ? end.code() : ErrorCode::kDeviceIoError, reason};
   }
   return std::nullopt;
 }

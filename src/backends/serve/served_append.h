@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_code.h"
 #include "platform/process.h"
 
 namespace tankora {
@@ -25,11 +26,17 @@ inline constexpr std::size_t kMostAppendBody = 256;
 // for anything else.
 std::optional<ServedRecord> read_served_record(std::string_view body, std::string& problem);
 
+// Why an append failed: the error a native run's append would have ended with, and the reason
+// in the log's own words with the system's account where there is one ("Permission denied:
+// /home/me/car/mileage.dat: Read-only file system").
+struct AppendFailure {
+  ErrorCode code = ErrorCode::kDeviceIoError;
+  std::string reason;
+};
+
 // Appends the record to mileage.dat in the working directory with the log's own append (its
 // lock, its append point, its restore after a failed write), the date the page sent standing
-// for today's. Nothing when the line is in the file; otherwise the reason, in the log's own
-// words with the system's account where there is one ("Permission denied: /home/me/car/
-// mileage.dat: Read-only file system").
-std::optional<std::string> append_served_record(const ServedRecord& record);
+// for today's. Nothing when the line is in the file.
+std::optional<AppendFailure> append_served_record(const ServedRecord& record);
 
 }  // namespace tankora

@@ -97,10 +97,12 @@ TEST(ServedAppend, WritesTheBytesOfANativeRun) {
 TEST(ServedAppend, TellsWhyAFailedAppendWroteNothing) {
   TempWorkingDir dir;
   std::filesystem::create_directory(dir.path() / "mileage.dat");
-  const std::optional<std::string> failure = append_served_record(ServedRecord{30, {2027, 1, 4}});
+  const std::optional<AppendFailure> failure =
+      append_served_record(ServedRecord{30, {2027, 1, 4}});
   ASSERT_TRUE(failure);
-  EXPECT_TRUE(failure->starts_with("Path/File access error: ")) << *failure;
-  EXPECT_NE(failure->find("mileage.dat"), std::string::npos) << *failure;
+  EXPECT_EQ(failure->code, ErrorCode::kPathFileAccessError);
+  EXPECT_TRUE(failure->reason.starts_with("Path/File access error: ")) << failure->reason;
+  EXPECT_NE(failure->reason.find("mileage.dat"), std::string::npos) << failure->reason;
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "mileage.dat"));
 }
 

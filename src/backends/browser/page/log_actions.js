@@ -13,6 +13,7 @@ import {
   withDatabase, withLogLock, workingLog,
 } from './storage.js';
 import { sameBytes, storageOutcome } from './storage_rules.js';
+import { isServed, servedLog } from './served.js';
 
 // The program's append asks for this, holding the lock, before it closes the log and shows
 // the results.
@@ -45,11 +46,20 @@ function offer(bytes) {
 // The log as it is stored now, whatever another tab did since this one loaded.
 export async function download() {
   let bytes;
-  try {
-    bytes = database ? await withLogLock(() => storedLog()) : workingLog();
-  } catch (error) {
-    say('The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
-    return;
+  if (isServed()) {
+    try {
+      bytes = await servedLog();
+    } catch (error) {
+      say(`The log cannot be reached: ${error.message}.`, true);
+      return;
+    }
+  } else {
+    try {
+      bytes = database ? await withLogLock(() => storedLog()) : workingLog();
+    } catch (error) {
+      say('The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
+      return;
+    }
   }
   if (!bytes || bytes.length === 0) {
     say('No log yet: it starts with the first trip.');

@@ -6,6 +6,7 @@ import { Module } from './program.js';
 import { database, storedLog } from './storage.js';
 import { storageOutcome } from './storage_rules.js';
 import { records } from './log_words.js';
+import { isServed, servedFrom, servedLog } from './served.js';
 
 // Every notice said, counted, so that a count of the log that comes after a newer notice is
 // left unsaid.
@@ -23,6 +24,16 @@ export async function recordsIn(bytes) {
 }
 
 export async function sayLogState() {
+  if (isServed()) {
+    try {
+      const bytes = await servedLog();
+      say(bytes.length > 0 ? `The log at ${servedFrom} holds ${records(recordsIn(bytes))}.`
+                           : `No log at ${servedFrom} yet: it starts with the first trip.`);
+    } catch (error) {
+      say(`The log cannot be reached: ${error.message}.`, true);
+    }
+    return;
+  }
   if (!database) {
     say('The browser keeps no storage for this page: trips cannot be logged.', true);
     return;

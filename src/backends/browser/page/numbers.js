@@ -28,3 +28,9 @@ export const RUN_ERROR = 1;
 export const TRIP_NOT_READ = 2;
 // How far from 4:3 the screen's shape may be, in percent (kShapeSlackPercent, scale_pair.h).
 export const SHAPE_SLACK_PERCENT = 5;
+// appendServed answers, as BrowserProcess::append_elsewhere reads them: the log is this tab's
+// own (append it here), or the served one was appended; any other answer is the error code the
+// served append ended with, SERVED_UNREACHABLE ("Device unavailable") when there was no answer.
+export const APPEND_HERE = 0;
+export const APPENDED_ELSEWHERE = 1;
+export const SERVED_UNREACHABLE = 68;

@@ -6,9 +6,8 @@
 // others and runs the program.
 import { bell } from './bell.js';
 import {
-  againButton, ask, canvas, controls, downloadButton, ended, keypad, loading, replaceButton,
-  replaceFile,
-  undoButton,
+  againButton, ask, canvas, controls, downloadButton, ended, keypad, loading, notice,
+  replaceButton, replaceFile, undoButton,
 } from './elements.js';
 import { buildKeypad, keyWanted, listenForKeys, showFocus, showKeypad } from './keys.js';
 import { fetchModule, loadFailed, loadGlue, startProgram } from './loading.js';
@@ -18,16 +17,45 @@ import {
 } from './log_actions.js';
 import { askToKeepStorage, say, sayLogState } from './log_notice.js';
 import { WORK_DIR } from './names.js';
+import { APPENDED_ELSEWHERE } from './numbers.js';
 import { Module, setModule, setRunning } from './program.js';
 import { forgetSpoken } from './reader.js';
 import { fitCanvas, paint } from './screen.js';
 import {
   listenToOtherTabs, lockLog, openStorage, reopenStorage, unlockLog,
 } from './storage.js';
+import { appendServed, isServed, servedFrom, servedLog } from './served.js';
+
+function showEnded(status) {
+  showFocus();
+  if (status === undefined) {
+    delete ended.dataset.status;
+  } else {
+    ended.dataset.status = String(status);
+  }
+  ended.hidden = false;
+  againButton.focus();
+}
+
+// A served page runs no trip it could not log: the server must answer first.
+async function servedLogReachable() {
+  try {
+    await servedLog();
+    return true;
+  } catch (error) {
+    say(`The log cannot be reached: ${error.message}. No trip is run until it can;`
+        + ' Run again tries once more.', true);
+    return false;
+  }
+}
 
 async function run() {
   ended.hidden = true;
   delete ended.dataset.status;
+  if (isServed() && !(await servedLogReachable())) {
+    showEnded();
+    return;
+  }
   await reopenStorage();  // closed by the browser when the site's data was cleared
   Module._tankora_discard_keys();
   setRunning(true);
@@ -37,11 +65,9 @@ async function run() {
   const status = await Module.ccall('tankora_run', 'number', [], [], { async: true });
   setRunning(false);
   unlockLog();  // never left held; the append gives it back itself
-  showFocus();
-  ended.dataset.status = String(status);
-  ended.hidden = false;
-  againButton.focus();
-  if (ask.hidden) await sayLogState();
+  showEnded(status);
+  // A served append that failed has said why; those words stay.
+  if (ask.hidden && !(isServed() && notice.classList.contains('refused'))) await sayLogState();
 }
 
 function listen() {
@@ -72,7 +98,14 @@ async function start() {
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) showKeypad();
   try {
     const [wasmBinary] = await Promise.all([fetchModule(), loadGlue()]);
-    const page = { paint, keyWanted, keepLog, lockLog, unlockLog, bell };
+    const page = {
+      paint, keyWanted, keepLog, lockLog, unlockLog, bell,
+      appendServed: async (figure, date) => {
+        const answer = await appendServed(figure, date, say);
+        if (answer === APPENDED_ELSEWHERE) setTimeout(sayLogState, 0);
+        return answer;
+      },
+    };
     startLogChecker(wasmBinary);
     setModule(await startProgram(createTankora, { page, wasmBinary }));
   } catch (error) {
@@ -87,7 +120,8 @@ async function start() {
   FS.chdir(WORK_DIR);
   FS.mkdir(Module.UTF8ToString(Module._tankora_upload_folder()));
   await openStorage();
-  askToKeepStorage();
+  // A served log is kept where it is served: the browser's storage holds none of it.
+  if (!isServed()) askToKeepStorage();
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('sw.js').catch((error) => {
       console.warn('tankora: the page will not work offline:', error);
@@ -96,9 +130,12 @@ async function start() {
   listen();
   fitCanvas();
   downloadButton.disabled = false;
-  replaceButton.disabled = false;
+  // The served log takes appends alone: it is replaced, if at all, where it is kept.
+  replaceButton.disabled = isServed();
+  replaceButton.hidden = isServed();
+  if (isServed()) document.title += ' \u2013 ' + servedFrom;
   sayLogState();
-  offerUndo();
+  if (!isServed()) offerUndo();
   run();
 }
 

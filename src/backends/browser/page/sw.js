@@ -12,7 +12,7 @@ const FILES = ['index.html', 'page.js', 'page.css', 'tankora.js', 'tankora.wasm'
                'loading.js', 'log_actions.js', 'log_check_worker.js', 'log_checker.js',
                'log_notice.js', 'log_words.js', 'names.js', 'numbers.js', 'program.js',
                'reader.js', 'screen.js', 'screen_text.js', 'speech.js', 'start.js', 'storage.js',
-               'storage_rules.js'];
+               'storage_rules.js', 'served.js', 'served_rules.js'];
 const PATIENCE_MS = 4000;
 
 self.addEventListener('install', (event) => {
@@ -40,6 +40,10 @@ async function answer(request) {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // A served log is asked of `tankora --serve` every time, never of the cache: a page that
+  // cannot reach it must say so rather than run on an old copy.
+  if (url.pathname.startsWith('/api/')) return;
   event.respondWith(answer(request));
 });

@@ -2,6 +2,8 @@
 
 #include "backends/browser/web/page_calls.h"
 #include "backends/browser/web/page_numbers.h"
+#include "core/error_code.h"
+#include "core/messages.h"
 
 namespace tankora {
 namespace {
@@ -28,6 +30,19 @@ KeepResult BrowserProcess::keep_files() {
     case page_numbers::kStorageFull: return KeepResult::kStorageFull;
     default: return KeepResult::kStorageRefused;
   }
+}
+
+static_assert(static_cast<int>(ErrorCode::kDeviceUnavailable) == page_numbers::kServedUnreachable);
+
+ElsewhereAppend BrowserProcess::append_elsewhere(float figure) {
+  const int answer = page::append_served(figure, page::today());
+  if (answer == page_numbers::kAppendHere) return {};
+  if (answer == page_numbers::kAppendedElsewhere) return {true, 0};
+  // The server's word for its error, where it is one of the program's own.
+  const auto code = static_cast<ErrorCode>(answer);
+  const bool known = answer > 0 && answer < 256 &&
+                     message_text(code) != message_text(std::uint16_t{0});
+  return {true, static_cast<std::uint16_t>(known ? code : ErrorCode::kDeviceUnavailable)};
 }
 
 bool BrowserProcess::lock_files() { return page::lock_log(); }

@@ -20,6 +20,8 @@ class BrowserProcess : public Process {
   // The page's lock of the stored log, which every tab's append, download and replace takes.
   bool lock_files() override;
   void unlock_files() override;
+  // A page served by `tankora --serve` appends through the server, with the browser's date.
+  ElsewhereAppend append_elsewhere(float figure) override;
 };
 
 }  // namespace tankora

@@ -13,6 +13,9 @@ EM_ASYNC_JS(int, tankora_page_lock_log, (), { return await Module.page.lockLog()
 EM_JS(void, tankora_page_unlock_log, (), { Module.page.unlockLog(); });
 EM_ASYNC_JS(void, tankora_page_wait_for_key, (), { await Module.page.keyWanted(); });
 EM_ASYNC_JS(int, tankora_page_keep_log, (), { return await Module.page.keepLog(); });
+EM_ASYNC_JS(int, tankora_page_append_served, (double figure, int date), {
+  return await Module.page.appendServed(figure, date);
+});
 EM_JS(void, tankora_page_bell, (), { Module.page.bell(); });
 EM_JS(int, tankora_page_today, (), {
   const now = new Date();
@@ -31,6 +34,7 @@ bool lock_log() { return tankora_page_lock_log() != 0; }
 void unlock_log() { tankora_page_unlock_log(); }
 void wait_for_key() { tankora_page_wait_for_key(); }
 int keep_log() { return tankora_page_keep_log(); }
+int append_served(float figure, int date) { return tankora_page_append_served(figure, date); }
 void bell() { tankora_page_bell(); }
 int today() { return tankora_page_today(); }
 void sleep_milliseconds(int milliseconds) { emscripten_sleep(static_cast<unsigned>(milliseconds)); }

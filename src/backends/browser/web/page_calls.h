@@ -24,6 +24,12 @@ int keep_log();
 bool lock_log();
 // Gives the lock back; never suspends.
 void unlock_log();
+// In a page served by `tankora --serve`: appends the figure with the date (yyyymmdd) through
+// the server and puts the log as the server then holds it into the working directory,
+// suspending the program until the server has answered. The answer (page_numbers.h):
+// kAppendHere when the page is not served, kAppendedElsewhere, or the error code the append
+// ended with.
+int append_served(float figure, int date);
 // Sounds the bell tone the page made from bell_tone(); silent before the page had a gesture.
 void bell();
 // The browser's local calendar date as yyyymmdd.
