@@ -2,6 +2,7 @@
 others are served meanwhile, and the page and the append work afterwards.
 Usage: serve_hostile.py PROGRAM"""
 
+import os
 import resource
 import socket
 import sys
@@ -203,6 +204,19 @@ def main(program):
         fail("the log afterwards: %r" % (response,))
     if served.log_bytes() != b'29.5,"12-21-1998"\r\n':
         fail("mileage.dat afterwards: %r" % served.log_bytes())
+
+    # An append the log refuses (mileage.dat is a folder here): the error a native run would
+    # meet, by its code and in words, and the folder left as it was.
+    broken = Served(program)
+    os.mkdir(broken.log_path())
+    response = request(broken.port, head_bytes("POST", "/api/append", broken.authority,
+                                                broken.token, b"figure=30&date=2027-01-04"))
+    expect("an append the log refuses", response, 500, "Path/File access error")
+    if response is not None and response[1].get("x-tankora-error") != "75":
+        fail("the refused append names the error %r, not 75" % response[1].get("x-tankora-error"))
+    if os.listdir(broken.log_path()):
+        fail("the refused append wrote into the folder")
+    broken.stop()
 
     status, said = served.stop()
     if status != 0 or "Stopped serving." not in said:

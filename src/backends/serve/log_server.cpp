@@ -32,9 +32,11 @@ struct Tracked {
   bool timed_out = false;   // told "408" and shut down; the library closes it next
 };
 
-// The append's body, gathered over the library's calls.
-struct AppendBody {
-  std::string bytes;
+// A request between its head and its answer: what was decided from the head, and the
+// append's body as it comes.
+struct Pending {
+  Decision decision;
+  std::string body;
 };
 
 }  // namespace
@@ -148,54 +150,68 @@ std::optional<std::string_view> header(MHD_Connection* connection, const char* n
   return std::string_view(value);
 }
 
+MHD_Result answer_append(MHD_Connection* connection, const std::string& body) {
+  std::string problem;
+  const std::optional<ServedRecord> record = read_served_record(body, problem);
+  if (!record) return answer_text(connection, MHD_HTTP_BAD_REQUEST, "Not appended: " + problem + ".");
+  if (const std::optional<AppendFailure> failure = append_served_record(*record)) {
+    return answer_error(connection, failure->code, "Not appended: " + failure->reason);
+  }
+  // Appended: the answer is the log as it stands now, for the page's read passes.
+  return answer_log(connection);
+}
+
+// The library calls this once the head is in, then for each piece of the body, then once more
+// with none. The answer is queued at that last call, so that the connection stays open for
+// the page's next file; only a refusal that leaves a body unread is answered at once, and the
+// connection closed after it.
 MHD_Result answer(void* context, MHD_Connection* connection, const char* url,
                   const char* method, const char* /*version*/, const char* upload_data,
                   std::size_t* upload_data_size, void** request_context) {
   auto& connections = *static_cast<LogServer::Connections*>(context);
   Tracked* tracked = tracked_of(connection);
-  if (auto* body = static_cast<AppendBody*>(*request_context)) {
-    if (*upload_data_size > 0) {
-      // The library holds the body to the Content-Length, which the head kept small.
-      body->bytes.append(upload_data, *upload_data_size);
-      *upload_data_size = 0;
-      return MHD_YES;
+  auto* pending = static_cast<Pending*>(*request_context);
+  if (!pending) {
+    RequestHead head;
+    head.method = method;
+    head.path = url;
+    head.host = header(connection, MHD_HTTP_HEADER_HOST);
+    head.authorization = header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
+    head.content_length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    head.transfer_encoding = header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).has_value();
+    Decision decision = connections.site->decide(head);
+    const bool body_coming = head.transfer_encoding ||
+                             (head.content_length && *head.content_length != "0");
+    if (decision.route == Decision::Route::kRefuse && body_coming) {
+      if (tracked) tracked->answering = true;
+      return answer_text(connection, decision.refusal.status, decision.refusal.reason,
+                         decision.refusal.allow);
     }
-    if (tracked) tracked->answering = true;
-    std::string problem;
-    const std::optional<ServedRecord> record = read_served_record(body->bytes, problem);
-    if (!record) return answer_text(connection, MHD_HTTP_BAD_REQUEST, "Not appended: " + problem + ".");
-    if (const std::optional<AppendFailure> failure = append_served_record(*record)) {
-      return answer_error(connection, failure->code, "Not appended: " + failure->reason);
-    }
-    // Appended: the answer is the log as it stands now, for the page's read passes.
-    return answer_log(connection);
+    *request_context = new Pending{std::move(decision), {}};
+    return MHD_YES;
   }
-
-  RequestHead head;
-  head.method = method;
-  head.path = url;
-  head.host = header(connection, MHD_HTTP_HEADER_HOST);
-  head.authorization = header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
-  head.content_length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-  head.transfer_encoding = header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).has_value();
-  const Decision decision = connections.site->decide(head);
-  if (decision.route == Decision::Route::kAppend) {
-    *request_context = new AppendBody{};
+  if (*upload_data_size > 0) {
+    // Only an append gets this far with a body, which the library holds to its Content-Length,
+    // itself held small by the head's check.
+    pending->body.append(upload_data, *upload_data_size);
+    *upload_data_size = 0;
     return MHD_YES;
   }
   if (tracked) tracked->answering = true;
+  const Decision& decision = pending->decision;
   switch (decision.route) {
     case Decision::Route::kPage: return answer_page(connection, *decision.page);
     case Decision::Route::kLog: return answer_log(connection);
-    default:
-      return answer_text(connection, decision.refusal.status, decision.refusal.reason,
-                         decision.refusal.allow);
+    case Decision::Route::kAppend: return answer_append(connection, pending->body);
+    case Decision::Route::kRefuse: break;
   }
+  return answer_text(connection, decision.refusal.status, decision.refusal.reason,
+                     decision.refusal.allow);
 }
 
 void request_done(void* /*context*/, MHD_Connection* connection, void** request_context,
                   MHD_RequestTerminationCode /*why*/) {
-  delete static_cast<AppendBody*>(*request_context);
+  delete static_cast<Pending*>(*request_context);
   *request_context = nullptr;
   if (Tracked* tracked = tracked_of(connection)) {
     tracked->answering = false;
