@@ -1,7 +1,8 @@
 # Removes what `make install` put under a prefix: every path of installed_files.txt (written by
 # packaging/CMakeLists.txt from the install rules themselves), under DESTDIR when it is set, so
 # that a staged install is removed from the stage and never from the real prefix. Directories
-# stay: they may hold other programs' files.
+# stay, for they may hold other programs' files, except a path that ends in "/": a folder of the
+# program's own, taken away whole.
 #   cmake -DTANKORA_FILES=build/packaging/installed_files.txt -DTANKORA_PREFIX=/usr/local \
 #         -P cmake/uninstall.cmake
 if(NOT EXISTS "${TANKORA_FILES}")
@@ -14,6 +15,16 @@ file(STRINGS "${TANKORA_FILES}" installed)
 set(failed)
 foreach(path IN LISTS installed)
   set(target "$ENV{DESTDIR}${TANKORA_PREFIX}/${path}")
+  if(path MATCHES "/$")
+    string(REGEX REPLACE "/$" "" target "${target}")
+    if(IS_DIRECTORY "${target}" AND NOT IS_SYMLINK "${target}")
+      message(STATUS "Removing ${target}/")
+      file(REMOVE_RECURSE "${target}")
+    else()
+      message(STATUS "Not installed: ${target}/")
+    endif()
+    continue()
+  endif()
   if(IS_SYMLINK "${target}" OR EXISTS "${target}")
     message(STATUS "Removing ${target}")
     file(REMOVE "${target}")

@@ -4,8 +4,8 @@
 # icon themes and the software centres look, and writes nothing into the build folder; the
 # manual page is clean roff, renders at 60, 80 and 100 columns without one hyphenated word, and
 # names every key of the README's table; the desktop entry validates and names the installed
-# icon; the installed program runs in a terminal with the graphical display variables unset;
-# `make uninstall` with the same DESTDIR and PREFIX removes every installed file again.
+# icon; the installed program runs in a terminal with the graphical display variables unset,
+# and serves the installed page with --serve; `make uninstall` with the same DESTDIR and PREFIX removes every installed file again.
 #
 # Arguments: the program, the build directory.
 # Exit status 77 when a tool is missing (a failure under CI=true).
@@ -45,6 +45,12 @@ $prefix/share/applications/tankora.desktop
 $prefix/share/icons/hicolor/scalable/apps/tankora.svg
 $prefix/share/man/man1/tankora.1
 $prefix/share/metainfo/org.example.tankora.metainfo.xml"
+# The page for `tankora --serve`, as the web build made it, when it did.
+page=$(sed -n 's/^TANKORA_BUILD_PAGE_DIR:PATH=//p' "$build/CMakeCache.txt")
+if [ -f "$page/index.html" ]; then
+  expected=$( { echo "$expected"; (cd "$page" && find . -type f | sed "s|^\.|$prefix/share/tankora/page|"); } |
+             LC_ALL=C sort)
+fi
 found=$(cd "$root" && find . -type f -o -type l | sed 's|^\.||' | LC_ALL=C sort)
 [ "$found" == "$expected" ] || fail "installed files differ from the layout:
 $(diff <(echo "$expected") <(echo "$found"))"
@@ -153,6 +159,24 @@ tmux_wait_exit
 grep -qaxE '25\.[0-9]+,"[0-9]{2}-[0-9]{2}-[0-9]{4}"'$'\r' "$TMUX_WORKDIR/mileage.dat" &&
   [[ "$(wc -l <"$TMUX_WORKDIR/mileage.dat")" -eq 1 ]] ||
   fail "mileage.dat is not one record of about 25.24 mpg: $(cat -A "$TMUX_WORKDIR/mileage.dat" 2>&1)"
+# The installed program serves the installed page.
+if [ -f "$page/index.html" ]; then
+  ( cd "$staging" && exec "$installed" --serve=127.0.0.1:0 ) >"$staging/serve.out" 2>&1 &
+  serve_pid=$!
+  for _ in $(seq 100); do
+    grep -q "until Ctrl-C." "$staging/serve.out" && break
+    sleep 0.1
+  done
+  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*/' "$staging/serve.out")
+  python3 - "$address" "$root$prefix/share/tankora/page/index.html" <<'EOF' ||
+import sys, urllib.request
+with urllib.request.urlopen(sys.argv[1], timeout=10) as answer, open(sys.argv[2], "rb") as page:
+    assert answer.read() == page.read()
+EOF
+    fail "the installed program does not serve the installed page: $(cat "$staging/serve.out")"
+  kill "$serve_pid"
+  wait "$serve_pid"
+fi
 # The metainfo validates.
 if command -v appstreamcli >/dev/null 2>&1; then
   validation=$(appstreamcli validate --no-net "$root$prefix/share/metainfo/org.example.tankora.metainfo.xml" 2>&1) ||

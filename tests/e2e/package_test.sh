@@ -2,8 +2,10 @@
 # The Debian package: CPack builds a .deb from the build directory (into a temporary directory,
 # so the build directory keeps no trace) whose control fields name the package and its version,
 # whose dependencies are the system's shared libraries the program links (the terminfo library
-# among them, none of it built in) and SDL2, which the desktop entry needs to open its window;
-# whose files are the installed layout under /usr, the manual page gzipped as Debian keeps it,
+# among them, none of it built in) and SDL2, which the desktop entry needs to open its window,
+# and which recommends the HTTP and QR code libraries that `tankora --serve` loads; whose files
+# are the installed layout under /usr (the page for --serve among them, where the web build has
+# made it), the manual page gzipped as Debian keeps it,
 # plus the machine-readable copyright and the changelog every Debian package carries and the
 # package's lintian override; nothing more. lintian finds no error and no warning in it (the one
 # override has its reason), nor in the copyright file read as a source package's; hardening-check
@@ -71,6 +73,13 @@ else
   echo "note: the program was built without the window: no SDL2, no desktop entry"
   window=no
 fi
+# So are the HTTP and QR code libraries, by `tankora --serve` alone: recommended.
+grep -q 'libmicrohttpd\|libqrencode' <<<"$libraries" &&
+  fail "the program links the HTTP or QR code library instead of loading it"
+recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
+for library in libmicrohttpd12 libqrencode4; do
+  grep -qx "$library" <<<"$recommends" || fail "Recommends lacks $library: $(field Recommends)"
+done
 
 # The files: the installed layout under /usr and the Debian documents, nothing else.
 expected="/usr/bin/tankora
@@ -82,6 +91,12 @@ $([ $window == yes ] && echo /usr/share/icons/hicolor/scalable/apps/tankora.svg)
 /usr/share/man/man1/tankora.1.gz
 $([ $window == yes ] && echo /usr/share/metainfo/org.example.tankora.metainfo.xml)"
 expected=$(sed '/^$/d' <<<"$expected")
+# The page for `tankora --serve`, as the web build made it, when it did.
+page=$(sed -n 's/^TANKORA_BUILD_PAGE_DIR:PATH=//p' "$build/CMakeCache.txt")
+if [ -f "$page/index.html" ]; then
+  expected=$( { echo "$expected"; (cd "$page" && find . -type f | sed 's|^\.|/usr/share/tankora/page|'); } |
+             LC_ALL=C sort)
+fi
 contents=$(dpkg-deb -c "$deb")
 found=$(awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./|/|' | LC_ALL=C sort)
 [ "$found" == "$expected" ] || fail "the package's files differ from the layout:
