@@ -16,6 +16,7 @@
 #include "log/log_byte_source.h"
 #include "log/mileage_log.h"
 #include "log/record_survey.h"
+#include "platform/date_only_process.h"
 #include "platform/host.h"
 #include "platform/process.h"
 #include "run/run_state.h"
@@ -59,15 +60,10 @@ class TrialHost final : public Host {
 
 // The trial's own process: today's date from the caller's, and no lasting storage to keep or
 // lock, for the copy is not the stored log.
-class TrialProcess final : public Process {
+class TrialProcess final : public DateOnlyProcess {
  public:
   explicit TrialProcess(Process& real) : real_(real) {}
   CalendarDate today() override { return real_.today(); }
-  bool stdin_redirected() const override { return false; }
-  bool stdout_redirected() const override { return false; }
-  std::optional<std::uint8_t> read_stdin_byte() override { return std::nullopt; }
-  void pause_briefly() override {}
-  void write_stderr(std::string_view) override {}
 
  private:
   Process& real_;

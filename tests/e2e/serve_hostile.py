@@ -102,63 +102,41 @@ def main(program):
             break
     results = {}
 
-    def trickle(name, source, raw):
+    def trickle(name, source, raw, at_once=0):
+        """Sends the first at_once bytes of raw, then the rest a byte a second, until the server
+        answers; records the answer and when it came."""
         try:
             with connect(port, source, timeout=30) as sock:
-                for i in range(len(raw)):
+                sock.sendall(raw[:at_once])
+                for i in range(at_once, len(raw)):
                     sock.setblocking(False)
                     try:
-                        if sock.recv(1, socket.MSG_PEEK):
-                            break
+                        answered = sock.recv(1, socket.MSG_PEEK)
                     except BlockingIOError:
-                        pass
+                        answered = False
                     except OSError:
-                        break
+                        answered = True
                     sock.setblocking(True)
                     sock.settimeout(30)
+                    if answered:
+                        break
                     try:
                         sock.sendall(raw[i:i + 1])
                     except OSError:
                         break
                     time.sleep(1)
-                sock.setblocking(True)
-                sock.settimeout(30)
                 results[name] = (read_response(sock), time.monotonic())
         except OSError as error:
             results[name] = (None, str(error))
 
     started = time.monotonic()
     slow_head = head_bytes("GET", "/", host) * 4
-    slow_body = head_bytes("POST", "/api/append", host, token, b"figure=30&date=2027-01-04" + b" " * 200)
-    head_at = slow_body.index(b"\r\n\r\n") + 4
+    slow_body = head_bytes("POST", "/api/append", host, token,
+                           b"figure=30&date=2027-01-04" + b" " * 200)
+    head_end = slow_body.index(b"\r\n\r\n") + 4
     threads = [threading.Thread(target=trickle, args=("slow head", "127.0.0.3", slow_head)),
-               threading.Thread(target=lambda: trickle_body())]
-
-    def trickle_body():
-        try:
-            with connect(port, "127.0.0.4", timeout=30) as sock:
-                sock.sendall(slow_body[:head_at])
-                for i in range(head_at, len(slow_body)):
-                    try:
-                        sock.sendall(slow_body[i:i + 1])
-                    except OSError:
-                        break
-                    sock.setblocking(False)
-                    try:
-                        if sock.recv(1, socket.MSG_PEEK):
-                            break
-                    except BlockingIOError:
-                        pass
-                    except OSError:
-                        break
-                    sock.setblocking(True)
-                    sock.settimeout(30)
-                    time.sleep(1)
-                sock.setblocking(True)
-                sock.settimeout(30)
-                results["slow body"] = (read_response(sock), time.monotonic())
-        except OSError as error:
-            results["slow body"] = (None, str(error))
+               threading.Thread(target=trickle,
+                                args=("slow body", "127.0.0.4", slow_body, head_end))]
 
     for thread in threads:
         thread.start()

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/run_end.h"
 #include "log/mileage_log.h"
+#include "platform/date_only_process.h"
 
 namespace tankora {
 namespace {
@@ -87,16 +88,11 @@ std::optional<CalendarDate> date_of(std::string_view text) {
   return date;
 }
 
-// A process whose calendar shows the page's date; nothing else of it is used by an append.
-class PageDatedProcess final : public Process {
+// A process whose calendar shows the page's date.
+class PageDatedProcess final : public DateOnlyProcess {
  public:
   explicit PageDatedProcess(CalendarDate date) : date_(date) {}
   CalendarDate today() override { return date_; }
-  bool stdin_redirected() const override { return false; }
-  bool stdout_redirected() const override { return false; }
-  std::optional<std::uint8_t> read_stdin_byte() override { return std::nullopt; }
-  void pause_briefly() override {}
-  void write_stderr(std::string_view) override {}
 
  private:
   CalendarDate date_;
