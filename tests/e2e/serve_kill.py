@@ -47,7 +47,8 @@ def main(program):
                         acknowledged.add(figure)
                         answered[0] += 1
                 elif not stop.is_set():
-                    failures.append("append %d answered %r" % (figure, response))
+                    failures.append("append %d answered %d: %r" % (figure, response[0],
+                                                                     response[2][-200:]))
 
         threads = [threading.Thread(target=client) for _ in range(CLIENTS)]
         for thread in threads:

@@ -66,7 +66,7 @@ def connect(port, source="127.0.0.1", timeout=10):
 
 def read_response(sock):
     """Status, headers (lower-case names) and body of one response; None when the connection
-    ends before one."""
+    ends before the whole of one."""
     data = b""
     while b"\r\n\r\n" not in data:
         try:
@@ -88,9 +88,9 @@ def read_response(sock):
         try:
             chunk = sock.recv(65536)
         except (ConnectionResetError, socket.timeout):
-            break
+            chunk = b""
         if not chunk:
-            break
+            return None  # cut off: no whole answer
         body += chunk
     return status, headers, body
 

@@ -27,9 +27,10 @@ namespace {
 // One connection as the deadlines see it.
 struct Tracked {
   int fd = -1;
-  Clock::time_point since;  // its start, or the end of its last answer
-  bool answering = false;   // an answer is queued: the library's own timeout applies
-  bool timed_out = false;   // told "408" and shut down; the library closes it next
+  // Its start or the end of its last answer, until an answer is queued; then that moment.
+  Clock::time_point since;
+  bool answering = false;  // an answer is queued and being sent
+  bool timed_out = false;  // shut down by a deadline; the library closes it next
 };
 
 // A request between its head and its answer: what was decided from the head, and the
@@ -48,9 +49,12 @@ struct LogServer::Connections {
 
 namespace {
 
-// The HTTP library's table, loaded before the server listens and kept for the process.
-const HttpLibrary* loaded_http = nullptr;
-const HttpLibrary& lib() { return *loaded_http; }
+// The HTTP library's table, loaded before the server listens (the loader keeps it for the
+// process).
+const HttpLibrary& lib() {
+  std::string ignored;
+  return *load_http_library(ignored);
+}
 
 constexpr std::string_view kPlainText = "text/plain; charset=utf-8";
 // The header that names the error code behind a failed append or read of the log.
@@ -138,6 +142,11 @@ MHD_Result answer_log(MHD_Connection* connection) {
   return queue(connection, MHD_HTTP_OK, response);
 }
 
+void start_answer(Tracked& tracked) {
+  tracked.answering = true;
+  tracked.since = Clock::now();
+}
+
 Tracked* tracked_of(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info =
       lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -183,7 +192,7 @@ MHD_Result answer(void* context, MHD_Connection* connection, const char* url,
     const bool body_coming = head.transfer_encoding ||
                              (head.content_length && *head.content_length != "0");
     if (decision.route == Decision::Route::kRefuse && body_coming) {
-      if (tracked) tracked->answering = true;
+      if (tracked) start_answer(*tracked);
       return answer_text(connection, decision.refusal.status, decision.refusal.reason,
                          decision.refusal.allow);
     }
@@ -197,7 +206,7 @@ MHD_Result answer(void* context, MHD_Connection* connection, const char* url,
     *upload_data_size = 0;
     return MHD_YES;
   }
-  if (tracked) tracked->answering = true;
+  if (tracked) start_answer(*tracked);
   const Decision& decision = pending->decision;
   switch (decision.route) {
     case Decision::Route::kPage: return answer_page(connection, *decision.page);
@@ -280,8 +289,7 @@ std::unique_ptr<LogServer> LogServer::listen(const ServeAddress& address, std::s
   }
   (void)length;
 
-  loaded_http = load_http_library(problem);
-  if (!loaded_http) {
+  if (!load_http_library(problem)) {
     problem = "the HTTP library cannot be loaded: " + problem;
     return nullptr;
   }
@@ -327,8 +335,13 @@ void LogServer::serve(const ServedSite& site, const volatile std::sig_atomic_t& 
     lib().MHD_run_wait(daemon_, kTurnMilliseconds);
     const Clock::time_point now = Clock::now();
     for (Tracked* tracked : connections_->open) {
-      if (!tracked->answering && !tracked->timed_out && now - tracked->since > kRequestDeadline) {
+      if (tracked->timed_out) continue;
+      if (!tracked->answering && now - tracked->since > kRequestDeadline) {
         time_out(*tracked);
+      } else if (tracked->answering && now - tracked->since > kAnswerDeadline) {
+        // A reader that takes the answer a byte at a time holds its connection no longer.
+        tracked->timed_out = true;
+        if (tracked->fd >= 0) ::shutdown(tracked->fd, SHUT_RDWR);
       }
     }
   }

@@ -25,7 +25,8 @@ class ServedSite;
 // - a request's head and body within kRequestDeadline of the connection's start or of the
 //   answer before, however slowly they trickle in: then "408 Request Timeout" and the
 //   connection is closed; a client that stops reading its answer for kIdleTimeoutSeconds is
-//   let go by the library (longer than the deadline, which thus has its say first).
+//   let go by the library (longer than the deadline, which thus has its say first), and one
+//   that still reads it after kAnswerDeadline is cut off.
 class LogServer {
  public:
   static constexpr unsigned kMostConnections = 64;
@@ -33,6 +34,8 @@ class LogServer {
   static constexpr std::size_t kConnectionMemory = 16 * 1024;
   static constexpr std::chrono::seconds kRequestDeadline{10};
   static constexpr unsigned kIdleTimeoutSeconds = 30;
+  // Far beyond a large log's time on a slow network.
+  static constexpr std::chrono::seconds kAnswerDeadline{120};
   static_assert(std::chrono::seconds(kIdleTimeoutSeconds) > kRequestDeadline);
 
   // Listens on the address (port 0: a free port the system picks); nothing, with the reason
