@@ -146,20 +146,19 @@ def main(program):
     if not page_served(served, "127.0.0.5"):
         fail("the page is not served to a third client while the slow ones wait")
 
-    # Each idle connection is either closed at once (beyond the connections one client may
-    # have) or told that its request did not come in time.
-    timed_out = closed = 0
+    # Each idle connection is either refused at once (beyond the connections one client may
+    # hold) or told that its request did not come in time.
+    told = {}
     for sock in idle:
         response = read_response(sock)
-        if response is None:
-            closed += 1
-        elif response[0] == 408:
-            timed_out += 1
-        else:
-            fail("an idle connection got status %d" % response[0])
+        status = response[0] if response else None
+        told[status] = told.get(status, 0) + 1
+        if status == 503:
+            expect("an idle connection beyond the bound", response, 503, "connections")
         sock.close()
-    if timed_out == 0 or timed_out > 64:
-        fail("%d idle connections were told 408, not the few the server held" % timed_out)
+    if set(told) - {408, 503} or not 0 < told.get(408, 0) <= 16:
+        fail("the idle connections were answered %r, not 408 for the few held and 503 for "
+             "the rest" % told)
     for thread in threads:
         thread.join(60)
     for name in ["slow head", "slow body"]:
@@ -167,7 +166,7 @@ def main(program):
         expect(name, response, 408, "in time")
         if response is not None and isinstance(when, float) and when - started > 20:
             fail("%s was answered after %.1f s" % (name, when - started))
-    print("idle: %d told 408, %d closed at once" % (timed_out, closed))
+    print("idle connections answered: %r" % told)
 
     # Afterwards: the page for everyone, the attackers' addresses too, and a sound append.
     for source in ["127.0.0.1", "127.0.0.2", "127.0.0.3"]:

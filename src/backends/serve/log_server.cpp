@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <map>
+#include <poll.h>
 #include <unordered_set>
 
 #include "backends/serve/serve_libraries.h"
@@ -27,6 +30,7 @@ namespace {
 // One connection as the deadlines see it.
 struct Tracked {
   int fd = -1;
+  std::string client;  // the client's address, as the count of its connections knows it
   // Its start or the end of its last answer, until an answer is queued; then that moment.
   Clock::time_point since;
   bool answering = false;  // an answer is queued and being sent
@@ -45,6 +49,9 @@ struct Pending {
 struct LogServer::Connections {
   const ServedSite* site = nullptr;
   std::unordered_set<Tracked*> open;
+  // How many connections each client address holds now, taken on accept and given back when
+  // the library lets the connection go.
+  std::map<std::string, unsigned, std::less<>> per_client;
 };
 
 namespace {
@@ -147,6 +154,8 @@ void start_answer(Tracked& tracked) {
   tracked.since = Clock::now();
 }
 
+std::string client_key(const sockaddr& address);
+
 Tracked* tracked_of(MHD_Connection* connection) {
   const MHD_ConnectionInfo* info =
       lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
@@ -236,12 +245,20 @@ void connection_changed(void* context, MHD_Connection* connection, void** socket
     const MHD_ConnectionInfo* info =
         lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     tracked->fd = info ? info->connect_fd : -1;
+    const MHD_ConnectionInfo* address =
+        lib().MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (address && address->client_addr) tracked->client = client_key(*address->client_addr);
     tracked->since = Clock::now();
     connections.open.insert(tracked);
     *socket_context = tracked;
     return;
   }
   auto* tracked = static_cast<Tracked*>(*socket_context);
+  if (!tracked) return;
+  if (const auto held = connections.per_client.find(tracked->client);
+      held != connections.per_client.end() && --held->second == 0) {
+    connections.per_client.erase(held);
+  }
   connections.open.erase(tracked);
   delete tracked;
   *socket_context = nullptr;
@@ -253,25 +270,43 @@ std::size_t keep_escapes(void* /*context*/, MHD_Connection* /*connection*/, char
   return std::strlen(text);
 }
 
+// A refusal written straight onto a connection the library does not hold or is not answering:
+// one whole answer, then the connection shut.
+void send_refusal(int fd, unsigned status, std::string_view reason) {
+  const std::string body = std::string(reason) + "\n";
+  const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " +
+                             std::string(status_phrase(status)) +
+                             "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  [[maybe_unused]] const ssize_t sent =
+      ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ::shutdown(fd, SHUT_RDWR);
+}
+
 // Tells a connection whose request has not come in time so, and shuts it: the library sees it
 // closed at its next look and lets it go. Called between the library's turns, in its thread.
 void time_out(Tracked& tracked) {
-  static const std::string kTimeout = [] {
-    const std::string body = "The request did not come in time.\n";
-    return "HTTP/1.1 408 Request Timeout\r\nContent-Type: text/plain; charset=utf-8\r\n"
-           "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
-           body;
-  }();
   tracked.timed_out = true;
-  if (tracked.fd < 0) return;
-  [[maybe_unused]] const ssize_t sent =
-      ::send(tracked.fd, kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-  ::shutdown(tracked.fd, SHUT_RDWR);
+  if (tracked.fd >= 0) send_refusal(tracked.fd, 408, "The request did not come in time.");
+}
+
+// The bytes of a client's address, which tell its connections apart from another's.
+std::string client_key(const sockaddr& address) {
+  if (address.sa_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    return std::string(reinterpret_cast<const char*>(&v6.sin6_addr), sizeof v6.sin6_addr);
+  }
+  const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+  return std::string(reinterpret_cast<const char*>(&v4.sin_addr), sizeof v4.sin_addr);
 }
 
 }  // namespace
 
 std::unique_ptr<LogServer> LogServer::listen(const ServeAddress& address, std::string& problem) {
+  if (!load_http_library(problem)) {
+    problem = "the HTTP library cannot be loaded: " + problem;
+    return nullptr;
+  }
   sockaddr_storage storage{};
   socklen_t length = 0;
   if (address.ipv6) {
@@ -287,23 +322,32 @@ std::unique_ptr<LogServer> LogServer::listen(const ServeAddress& address, std::s
     inet_pton(AF_INET, address.host.c_str(), &v4.sin_addr);
     length = sizeof v4;
   }
-  (void)length;
-
-  if (!load_http_library(problem)) {
-    problem = "the HTTP library cannot be loaded: " + problem;
+  const auto cannot = [&](int error) {
+    problem = "cannot listen on " + address.authority() + ": " + std::strerror(error);
     return nullptr;
-  }
+  };
+  // The program accepts the connections itself, so that one beyond the bounds is told why
+  // before it is closed; the library gets the others.
+  const int listener =
+      ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listener < 0) return cannot(errno);
   std::unique_ptr<LogServer> server(new LogServer());
+  server->listener_ = listener;
+  const int yes = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&storage), length) != 0 ||
+      ::listen(listener, SOMAXCONN) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&storage), &length) != 0) {
+    return cannot(errno);
+  }
+  server->port_ = ntohs(address.ipv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                                     : reinterpret_cast<sockaddr_in&>(storage).sin_port);
+
   server->connections_ = std::make_unique<Connections>();
   Connections* connections = server->connections_.get();
-  unsigned flags = MHD_USE_EPOLL;
-  if (address.ipv6) flags |= MHD_USE_IPv6;
-  errno = 0;
   server->daemon_ = lib().MHD_start_daemon(
-      flags, address.port, nullptr, nullptr, &answer, connections,
-      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&storage),
+      MHD_USE_EPOLL | MHD_USE_NO_LISTEN_SOCKET, 0, nullptr, nullptr, &answer, connections,
       MHD_OPTION_CONNECTION_LIMIT, kMostConnections,
-      MHD_OPTION_PER_IP_CONNECTION_LIMIT, kMostPerClient,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory,
       MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
       MHD_OPTION_NOTIFY_COMPLETED, &request_done, connections,
@@ -311,28 +355,69 @@ std::unique_ptr<LogServer> LogServer::listen(const ServeAddress& address, std::s
       MHD_OPTION_UNESCAPE_CALLBACK, &keep_escapes, connections,
       MHD_OPTION_STRICT_FOR_CLIENT, 1,
       MHD_OPTION_END);
-  if (!server->daemon_) {
-    const int error = errno;
-    problem = "cannot listen on " + address.authority() +
-              (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
-    return nullptr;
-  }
-  const MHD_DaemonInfo* bound = lib().MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_BIND_PORT);
-  server->port_ = bound ? bound->port : address.port;
+  if (!server->daemon_) return cannot(errno != 0 ? errno : ENOMEM);
+  const MHD_DaemonInfo* poller =
+      lib().MHD_get_daemon_info(server->daemon_, MHD_DAEMON_INFO_EPOLL_FD);
+  if (!poller) return cannot(ENOTSUP);
+  server->poller_ = poller->epoll_fd;
   return server;
 }
 
 LogServer::~LogServer() {
   if (daemon_) lib().MHD_stop_daemon(daemon_);
-  for (Tracked* tracked : connections_->open) delete tracked;
+  if (connections_) {
+    for (Tracked* tracked : connections_->open) delete tracked;
+  }
+  if (listener_ >= 0) ::close(listener_);
+}
+
+void LogServer::accept_waiting() {
+  for (;;) {
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&storage), &length,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;  // none left, or none to be had now (out of file handles): the next turn tries
+    }
+    const std::string client = client_key(reinterpret_cast<const sockaddr&>(storage));
+    unsigned& held = connections_->per_client[client];
+    if (held >= kMostPerClient || connections_->open.size() >= kMostConnections) {
+      if (held == 0) connections_->per_client.erase(client);
+      send_refusal(fd, 503, held >= kMostPerClient
+                                ? "This address holds as many connections as it may."
+                                : "The server holds as many connections as it may.");
+      ::close(fd);
+      continue;
+    }
+    ++held;
+    // The library closes the socket itself when it cannot take it, and then says nothing of
+    // it: the count goes back here.
+    if (lib().MHD_add_connection(daemon_, fd, reinterpret_cast<const sockaddr*>(&storage),
+                                 length) != MHD_YES) {
+      const auto counted = connections_->per_client.find(client);
+      if (counted != connections_->per_client.end() && --counted->second == 0) {
+        connections_->per_client.erase(counted);
+      }
+    }
+  }
 }
 
 void LogServer::serve(const ServedSite& site, const volatile std::sig_atomic_t& stop) {
   connections_->site = &site;
   // A turn at least every second, so that the deadlines are looked at while nothing comes.
-  constexpr std::int32_t kTurnMilliseconds = 1000;
+  constexpr MHD_UNSIGNED_LONG_LONG kTurnMilliseconds = 1000;
   while (!stop) {
-    lib().MHD_run_wait(daemon_, kTurnMilliseconds);
+    MHD_UNSIGNED_LONG_LONG wait = kTurnMilliseconds;
+    if (lib().MHD_get_timeout(daemon_, &wait) != MHD_YES || wait > kTurnMilliseconds) {
+      wait = kTurnMilliseconds;
+    }
+    std::array<pollfd, 2> ready{{{listener_, POLLIN, 0}, {poller_, POLLIN, 0}}};
+    // A signal ends the wait at once (its handler is installed without SA_RESTART).
+    ::poll(ready.data(), ready.size(), static_cast<int>(wait));
+    if ((ready[0].revents & POLLIN) != 0) accept_waiting();
+    lib().MHD_run(daemon_);
     const Clock::time_point now = Clock::now();
     for (Tracked* tracked : connections_->open) {
       if (tracked->timed_out) continue;

@@ -19,7 +19,7 @@ class ServedSite;
 // loop waits for the library's sockets, then checks the deadlines the library does not keep.
 // Bounds on everything a client can hold:
 // - at most kMostConnections connections, kMostPerClient of them from one address (more are
-//   closed as they come, and the others keep being served);
+//   told "503" and closed as they come, and the others keep being served);
 // - the head of a request, with its URL, within kConnectionMemory bytes (the library refuses
 //   a larger one), and a body only for the append, within its own bound (ServedSite);
 // - a request's head and body within kRequestDeadline of the connection's start or of the
@@ -55,7 +55,12 @@ class LogServer {
 
  private:
   LogServer() = default;
+  // Takes every connection waiting on the listening socket: beyond the bounds it is told
+  // "503 Service Unavailable" and closed, otherwise handed to the library.
+  void accept_waiting();
 
+  int listener_ = -1;
+  int poller_ = -1;  // the library's epoll handle, ready when it has work
   MHD_Daemon* daemon_ = nullptr;
   std::uint16_t port_ = 0;
   std::unique_ptr<Connections> connections_;

@@ -14,7 +14,9 @@ namespace tankora {
 #define TANKORA_HTTP_FUNCTIONS(X) \
   X(MHD_start_daemon)             \
   X(MHD_stop_daemon)              \
-  X(MHD_run_wait)                 \
+  X(MHD_run)                      \
+  X(MHD_get_timeout)              \
+  X(MHD_add_connection)           \
   X(MHD_get_daemon_info)          \
   X(MHD_get_connection_info)      \
   X(MHD_lookup_connection_value)  \
