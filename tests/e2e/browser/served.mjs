@@ -23,7 +23,8 @@ if (!address || !dir || !shots || !socket || !serverPid) {
   process.exit(2);
 }
 fs.mkdirSync(shots, { recursive: true });
-const { fail, ok, check, shot, expectScreen, expectEnded, ready, runParts } = pageChecks({
+const { fail, ok, check, shot, expectScreen, expectNotice, expectEnded, ready,
+        runParts } = pageChecks({
   shots, waitFor: (page, fn, arg, timeout) => page.waitForFunction(fn, arg, { timeout }) });
 
 const log = () => fs.readFileSync(path.join(dir, 'mileage.dat'), 'latin1');
@@ -107,6 +108,9 @@ async function atOnce() {
     await tab.keyboard.press('q');
     await tab.keyboard.press('Space');
     await expectEnded(tab, 'a served tab');
+    // Once its run has ended, a tab says what the served log holds.
+    await expectNotice(tab, `The log at ${new URL(address).host} holds 3 records.`,
+                       'a served tab, after the runs');
   }
   tmux('send-keys', '-t', 'main:0.0', 'q');
   await nativeShows('Thanks for using', 'native');
