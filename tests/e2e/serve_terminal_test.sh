@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # `tankora --serve` in a terminal: in tmux (80 x 25) it prints the address with its token and
-# draws it as a QR code in text cells; an xterm attached to the same session shows the code,
+# draws it as a QR code in text cells; a VTE terminal attached to the same session shows it,
 # and its screenshot decodes (zbarimg) to the printed address. The page is served meanwhile,
 # Ctrl-C stops the server with status 0, and the port is free again.
 # Arguments: the program, the build directory.
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/xvfb_lib.sh"
-for tool in sakura Xvfb xdotool xwd xwdtopnm pnmtopng zbarimg curl; do
+for tool in sakura Xvfb xdotool xwd xwdtopnm pnmtopng zbarimg python3; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool is not installed"
 done
 work="$(mktemp -d "${TMPDIR:-/tmp}/tankora-serve-terminal.XXXXXX")"
@@ -20,6 +20,10 @@ finish() {
   tmux_cleanup
 }
 trap finish EXIT
+# The body of a GET of URL on standard output; status 1 when nothing answers.
+fetch() {
+  python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' "$1" 2>/dev/null
+}
 
 tmux_start "$1" --serve=127.0.0.1:0
 for _ in $(seq 100); do
@@ -34,7 +38,7 @@ tmux_screen | grep -q "Serving $TMUX_WORKDIR/mileage.dat until Ctrl-C." ||
   fail "the served file is not named"
 # The code's rows: the cells of a QR code, under the shell's first line.
 [[ $(tmux_screen | grep -c '▀\|▄\|█') -ge 15 ]] || fail "no QR code on the screen"
-curl -sf "http://$authority/" | grep -q '<!DOCTYPE html>' || fail "the page is not served"
+fetch "http://$authority/" | grep -q '<!DOCTYPE html>' || fail "the page is not served"
 
 xvfb_start 1024x768
 # A terminal built on VTE (sakura; gnome-terminal and many others share it), which draws the
@@ -61,5 +65,5 @@ tmux_keys C-c
 tmux_wait_exit
 [[ "$TMUX_EXIT_STATUS" == 0 ]] || fail "Ctrl-C ended the server with status $TMUX_EXIT_STATUS"
 tmux_screen | grep -q "Stopped serving." || fail "the server did not say it stopped"
-curl -s "http://$authority/" >/dev/null && fail "the port still answers after the stop"
+fetch "http://$authority/" >/dev/null && fail "the port still answers after the stop"
 echo "the QR code reads as the printed address; Ctrl-C stopped the server"
