@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the real program: -h and -V are --help and --version; an argument it does
-# not take is named in the usage error; the text of --help or --version that cannot be written
+# not take is named in the usage error, and --serve with an address it does not take or another
+# argument is refused; the text of --help or --version that cannot be written
 # (a full disk) is an error with status 1 and the reason, never status 0 with the text lost; a
 # display asked for by name that cannot be had is one line on standard error and status 1,
 # without the report line of a run.
@@ -15,7 +16,7 @@ program=$(realpath "$program")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tankora-command-line.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-usage='usage: tankora [--display=auto|window|picture|cells] [-h|--help] [-V|--version]'
+usage='usage: tankora [--display=auto|window|picture|cells] [-h|--help] [-V|--version] | --serve[=ADDRESS:PORT]'
 
 # Runs the program with no desktop and no terminal (a new session, standard input from
 # /dev/null), in the work folder; sets status, out and err.
@@ -45,6 +46,13 @@ check --display=tty 2 "" "tankora: \"--display=tty\": the display is one of auto
 $usage"
 check --display=window 1 "" "tankora: no window: no desktop display is named"
 check --display=cells 1 "" "tankora: no terminal: /dev/tty: No such device or address"
+# --serve takes one numeric address and nothing else; the server reads the address itself.
+check --serve= 2 "" "tankora: \"--serve=\": the address is missing after \"=\"
+$usage"
+check --serve=localhost:8040 2 "" "tankora: --serve: the address is an IPv4 address such as 192.168.1.20 or an IPv6 address in brackets such as [::1]"
+run --serve --display=cells
+[ "$status" -eq 2 ] && [ "$err" == "tankora: \"--display=cells\": --serve takes no other argument
+$usage" ] || fail "--serve with another argument: status $status, standard error \"$err\""
 # The help ends by naming the manual page.
 run --help
 [ "$(tail -n 1 <<<"$out")" == "The manual page tells more: man tankora" ] ||

@@ -40,10 +40,6 @@ std::optional<std::string> file_bytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-#ifndef TANKORA_BUILD_PAGE_DIR
-#define TANKORA_BUILD_PAGE_DIR ""
-#endif
-
 }  // namespace
 
 std::optional<PageFiles> PageFiles::load(const std::filesystem::path& folder,
@@ -111,15 +107,11 @@ std::string_view page_file_type(std::string_view name) {
 
 std::optional<std::filesystem::path> find_page_folder() {
   std::error_code error;
-  std::vector<std::filesystem::path> candidates;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    candidates.push_back(program.parent_path().parent_path() / "share" / "tankora" / "page");
-  }
-  if (std::string_view(TANKORA_BUILD_PAGE_DIR).size() > 0) {
-    candidates.emplace_back(TANKORA_BUILD_PAGE_DIR);
-  }
-  for (const std::filesystem::path& folder : candidates) {
+  if (error) return std::nullopt;
+  const std::filesystem::path above = program.parent_path().parent_path();
+  for (const std::filesystem::path& folder : {above / "share" / "tankora" / "page",
+                                              above / "build-web"}) {
     if (std::filesystem::is_regular_file(folder / "index.html", error)) return folder;
   }
   return std::nullopt;

@@ -41,8 +41,9 @@ class PageFiles {
 // The Content-Type a page file is served with, by its name's ending.
 std::string_view page_file_type(std::string_view name);
 
-// Where the page is looked for: the installed folder beside the program (bin/../share/tankora/
-// page), then the folder the build tree's `make web` fills. The first that holds an index.html.
+// Where the page is looked for, beside the program: the installed folder (bin/../share/tankora/
+// page), then the folder `make web` fills beside the build folder (build/../build-web). The
+// first that holds an index.html.
 std::optional<std::filesystem::path> find_page_folder();
 
 }  // namespace tankora
