@@ -23,28 +23,21 @@ export async function recordsIn(bytes) {
   return bytes ? (await checkLog(bytes)).records : 0;
 }
 
+// The log is the served one in a page served by `tankora --serve`, else the browser's.
 export async function sayLogState() {
-  if (isServed()) {
-    try {
-      const bytes = await servedLog();
-      say(bytes.length > 0 ? `The log at ${servedFrom} holds ${records(recordsIn(bytes))}.`
-                           : `No log at ${servedFrom} yet: it starts with the first trip.`);
-    } catch (error) {
-      say(`The log cannot be reached: ${error.message}.`, true);
-    }
-    return;
-  }
-  if (!database) {
+  const served = isServed();
+  if (!served && !database) {
     say('The browser keeps no storage for this page: trips cannot be logged.', true);
     return;
   }
   const asked = said;
   let bytes;
   try {
-    bytes = await storedLog();
+    bytes = served ? await servedLog() : await storedLog();
   } catch (error) {
     if (said === asked) {
-      say('The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
+      say(served ? `The log cannot be reached: ${error.message}.`
+                 : 'The stored log cannot be read: ' + storageMessage(storageOutcome(error)), true);
     }
     return;
   }
@@ -57,8 +50,9 @@ export async function sayLogState() {
     return;
   }
   if (said !== asked) return;
-  say(bytes && bytes.length > 0 ? `The log holds ${records(count)}.`
-                                 : 'No log yet: it starts with the first trip.');
+  const where = served ? ` at ${servedFrom}` : '';
+  say(bytes && bytes.length > 0 ? `The log${where} holds ${records(count)}.`
+                                 : `No log${where} yet: it starts with the first trip.`);
 }
 
 export function storageMessage(outcome) {
