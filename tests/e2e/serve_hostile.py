@@ -1,5 +1,6 @@
 """Hostile clients of `tankora --serve`: each is refused with a status and a plain reason, the
-others are served meanwhile, and the page and the append work afterwards.
+others are served meanwhile, and the page and the append work afterwards. Clients that must be
+told apart connect from addresses of their own in 127.0.0.0/8.
 Usage: serve_hostile.py PROGRAM"""
 
 import os
@@ -167,6 +168,17 @@ def main(program):
         if response is not None and isinstance(when, float) and when - started > 20:
             fail("%s was answered after %.1f s" % (name, when - started))
     print("idle connections answered: %r" % told)
+
+    # The server's own bound, from four addresses at once: one more connection is refused in
+    # words, and once the four let theirs go the page is served again.
+    held = [connect(port, "127.0.0.%d" % (10 + i // 16)) for i in range(64)]
+    expect("a connection beyond the server's bound", request(port, head_bytes("GET", "/", host),
+                                                             "127.0.0.20"), 503, "server")
+    for sock in held:
+        sock.close()
+    deadline = time.monotonic() + 10
+    while not page_served(served, "127.0.0.20") and time.monotonic() < deadline:
+        time.sleep(0.1)
 
     # Afterwards: the page for everyone, the attackers' addresses too, and a sound append.
     for source in ["127.0.0.1", "127.0.0.2", "127.0.0.3"]:
