@@ -10,7 +10,8 @@ build=${1:-build-arm64}
 
 needs=(/usr/bin/aarch64-linux-gnu-g++ /usr/bin/qemu-aarch64
        /usr/lib/aarch64-linux-gnu/libz.so /usr/lib/aarch64-linux-gnu/libtinfo.so
-       /usr/lib/aarch64-linux-gnu/cmake/GTest/GTestConfig.cmake)
+       /usr/lib/aarch64-linux-gnu/cmake/GTest/GTestConfig.cmake
+       /usr/lib/aarch64-linux-gnu/libqrencode.so.4)
 have_all() {
   for file in "${needs[@]}"; do [ -e "$file" ] || return 1; done
 }
@@ -19,11 +20,12 @@ if ! have_all && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; the
   dpkg --add-architecture arm64
   apt-get update -q >/dev/null
   apt-get install -y -q --no-install-recommends crossbuild-essential-arm64 qemu-user \
-    zlib1g-dev:arm64 libncurses-dev:arm64 libgtest-dev:arm64 >/dev/null
+    zlib1g-dev:arm64 libncurses-dev:arm64 libgtest-dev:arm64 libqrencode4:arm64 >/dev/null
 fi
 if ! have_all; then
   echo "test-arm64: the arm64 cross build needs crossbuild-essential-arm64, qemu-user and the" \
-       "arm64 zlib1g-dev, libncurses-dev and libgtest-dev (run as root to install them)" >&2
+       "arm64 zlib1g-dev, libncurses-dev, libgtest-dev and libqrencode4 (run as root to install" \
+       "them)" >&2
   [ "${CI:-}" = true ] && exit 1
   exit 77
 fi
@@ -40,7 +42,8 @@ generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefil
 # clang), the layering check (the host's build runs it), and the tests that fork a child
 # process to drop privileges, hold locks, own a terminal or take signals and limits: under
 # qemu-user 7.2 the forked child never runs on, and they wait until they time out. So does the
-# one that types into its pseudo-terminal from a second thread while the first waits for keys.
+# one that types into its pseudo-terminal from a second thread while the first waits for keys,
+# and the one that reads a QR code back with the host's zbarimg, which it starts through popen.
 forking='MileageCause\.(ALockLetGoDuringTheWaitIsTaken|AnUnsearchableWorkingDirectory)'
 forking+='|MileageConcurrency\.|MileageFaults\.AReadOnlyFileRefusesTheAppendButReads'
 forking+='|StandardStreams\.OnlyTheControllingTerminalIsTheTerminal'
@@ -48,5 +51,6 @@ forking+='|SystemProcess\.AClosedStandardInputIsHeldByDevNull'
 forking+='|MakeTerminalHost\.NoControllingTerminalGivesNoHost|TerminalProbe\.|TerminalSessionSignals\.'
 forking+='|ReservedStack\.AStackThatCannotBeHad|MemoryReserve\.TheFirstRefusalGivesTheReserveBack'
 forking+='|LateAnswers\.AnAnswerSplitAfterItsEscWhileAnswersAreDueIsNoKey'
+forking+='|QrCells\.DecodesToTheAddress'
 "${as_owner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 120 \
   -E "^e2e_|^fuzz_short_runs\$|^build_layering_test\$|$forking"

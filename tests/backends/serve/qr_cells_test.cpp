@@ -72,7 +72,9 @@ TEST(QrCells, DecodesToTheAddress) {
   }
   TempWorkingDir dir;
   const std::string address = "http://10.0.0.7:8040/#token=0123456789abcdef0123456789abcdef";
-  const std::vector<std::vector<bool>> modules = modules_of(qr_cell_rows(address));
+  const std::vector<std::string> rows = qr_cell_rows(address);
+  ASSERT_FALSE(rows.empty());
+  const std::vector<std::vector<bool>> modules = modules_of(rows);
   constexpr std::size_t kScale = 4;
   const std::size_t side = modules.front().size() * kScale;
   {
