@@ -44,6 +44,9 @@ generator=$(command -v ninja >/dev/null 2>&1 && echo Ninja || echo 'Unix Makefil
 # qemu-user 7.2 the forked child never runs on, and they wait until they time out. So does the
 # one that types into its pseudo-terminal from a second thread while the first waits for keys,
 # and the one that reads a QR code back with the host's zbarimg, which it starts through popen.
+# The window backend is not built here (arm64's SDL2 -dev package would bring the whole arm64
+# graphics stack); the host's build builds and tests it, and its "not built" guards, which fail
+# under CI=true so that the host's build never loses the window unseen, are left out.
 forking='MileageCause\.(ALockLetGoDuringTheWaitIsTaken|AnUnsearchableWorkingDirectory)'
 forking+='|MileageConcurrency\.|MileageFaults\.AReadOnlyFileRefusesTheAppendButReads'
 forking+='|StandardStreams\.OnlyTheControllingTerminalIsTheTerminal'
@@ -52,5 +55,6 @@ forking+='|MakeTerminalHost\.NoControllingTerminalGivesNoHost|TerminalProbe\.|Te
 forking+='|ReservedStack\.AStackThatCannotBeHad|MemoryReserve\.TheFirstRefusalGivesTheReserveBack'
 forking+='|LateAnswers\.AnAnswerSplitAfterItsEscWhileAnswersAreDueIsNoKey'
 forking+='|QrCells\.DecodesToTheAddress'
+not_built='^Window[A-Za-z]*\.NotBuilt$'
 "${as_owner[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 120 \
-  -E "^e2e_|^fuzz_short_runs\$|^build_layering_test\$|$forking"
+  -E "^e2e_|^fuzz_short_runs\$|^build_layering_test\$|$forking|$not_built"
