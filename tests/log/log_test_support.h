@@ -28,4 +28,16 @@ inline std::vector<LogRecord> read_all(MileageLog& log) {
 
 inline std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+// The RunEnd that ended the call's run, whole (raised_error.h's end_of gives only its kind);
+// nothing when it returned.
+template <typename Call>
+std::optional<RunEnd> run_end_of(Call&& call) {
+  try {
+    call();
+  } catch (const RunEnd& end) {
+    return end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tankora::testing

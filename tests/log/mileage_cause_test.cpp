@@ -29,22 +29,12 @@
 namespace tankora {
 namespace {
 
+using testing::run_end_of;
 using testing::FaultFileLayer;
 using testing::read_all;
 using testing::TempWorkingDir;
 
 const std::string kOldLog = "30,\"01-05-1999\"\r\n31,\"01-06-1999\"\r\n";
-
-// How the call ended the run: nothing when it returned.
-template <typename Call>
-std::optional<RunEnd> end_of(Call&& call) {
-  try {
-    call();
-  } catch (const RunEnd& end) {
-    return end;
-  }
-  return std::nullopt;
-}
 
 class MileageCause : public ::testing::Test {
  protected:
@@ -77,7 +67,7 @@ TEST_F(MileageCause, EachFailureCarriesThePathAndTheErrno) {
     FaultFileLayer files;
     files.fail(c.operation, c.os_error, c.skip);
     MileageLog log(host_, files);
-    const std::optional<RunEnd> end = end_of([&] {
+    const std::optional<RunEnd> end = run_end_of([&] {
       if (c.reading) {
         read_all(log);
       } else {
@@ -96,7 +86,7 @@ TEST_F(MileageCause, FailuresWithoutAnErrnoHaveNoCause) {
   FaultFileLayer files;
   files.short_write(5);
   MileageLog log(host_, files);
-  const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+  const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(end->is_error(ErrorCode::kDiskFull));
   EXPECT_FALSE(end->cause().has_value());
@@ -108,7 +98,7 @@ TEST_F(MileageCause, ARemovedWorkingDirectoryIsNamedAsSuch) {
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
   MileageLog log(host_);
-  const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+  const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(end->is_error(ErrorCode::kPathNotFound));
   ASSERT_TRUE(end->cause().has_value());
@@ -141,7 +131,7 @@ TEST_F(MileageCause, ALockThatIsKeptEndsTheWaitWithPermissionDenied) {
   ASSERT_TRUE(other.locked());
   const auto files = make_posix_file_layer(std::chrono::milliseconds(100));
   MileageLog log(host_, *files);
-  const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+  const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
   ASSERT_TRUE(end.has_value());
   EXPECT_TRUE(end->is_error(ErrorCode::kPermissionDenied));
   ASSERT_TRUE(end->cause().has_value());
@@ -160,7 +150,7 @@ TEST_F(MileageCause, ALockLetGoDuringTheWaitIsTaken) {
     other.release();
   });
   MileageLog log(host_);  // the real patience, far longer than the lock is kept
-  const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+  const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
   release.join();
   EXPECT_FALSE(end.has_value());
   EXPECT_EQ(dir_.read("mileage.dat"), kOldLog + "29.5,\"12-21-1998\"\r\n");
@@ -183,8 +173,8 @@ TEST_F(MileageCause, AnUnsearchableWorkingDirectoryIsAnAccessErrorNotAMissingPat
     if (::chdir(locked_dir.c_str()) != 0 || ::chmod(".", 0600) != 0) _exit(kNoDirectory);
     HeadlessHost host;
     MileageLog log(host);
-    const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
-    const std::optional<RunEnd> read_end = end_of([&] { log.open_for_reading(); });
+    const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
+    const std::optional<RunEnd> read_end = run_end_of([&] { log.open_for_reading(); });
     const bool refused = [&](const std::optional<RunEnd>& e) {
       return e && e->is_error(ErrorCode::kPathFileAccessError) && e->cause() &&
              e->cause()->path == locked_dir.string() && e->cause()->os_error == EACCES;

@@ -23,21 +23,12 @@
 namespace tankora {
 namespace {
 
+using testing::run_end_of;
 using testing::FaultFileLayer;
 using testing::TempWorkingDir;
 
 const std::string kOldLog = "30,\"01-05-1999\"\r\n31,\"01-06-1999\"\r\n";
 const std::string kNewLine = "29.5,\"12-21-1998\"\r\n";
-
-template <typename Call>
-std::optional<RunEnd> end_of(Call&& call) {
-  try {
-    call();
-  } catch (const RunEnd& end) {
-    return end;
-  }
-  return std::nullopt;
-}
 
 class MileageFirstRecord : public ::testing::Test {
  protected:
@@ -92,7 +83,7 @@ TEST_F(MileageFirstRecord, AFileSystemWithoutLocksIsAppendedToWithoutOne) {
       FaultFileLayer files;
       files.fail(FileOperation::kLock, os_error);
       MileageLog log(host_, files);
-      EXPECT_EQ(end_of([&] { log.append_record(29.5F); }), std::nullopt);
+      EXPECT_EQ(run_end_of([&] { log.append_record(29.5F); }), std::nullopt);
       EXPECT_EQ(dir_.read("mileage.dat"), (old_log ? kOldLog : "") + kNewLine);
       EXPECT_EQ(files.closes(), files.opens());
     }
@@ -122,7 +113,7 @@ TEST_F(MileageFirstRecord, AFailureRightAfterTheCreateLeavesNoFile) {
     FaultFileLayer files;
     files.fail(c.operation, c.os_error);
     MileageLog log(host_, files);
-    const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+    const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(end->is_error(c.code));
     EXPECT_FALSE(std::filesystem::exists(log_path()));
@@ -139,7 +130,7 @@ TEST_F(MileageFirstRecord, ACloseFailureAfterTheLineIsOnTheMediumKeepsTheTrip) {
     FaultFileLayer files;
     files.fail(FileOperation::kClose, os_error);
     MileageLog log(host_, files);
-    EXPECT_EQ(end_of([&] { log.append_record(29.5F); }), std::nullopt);
+    EXPECT_EQ(run_end_of([&] { log.append_record(29.5F); }), std::nullopt);
     EXPECT_EQ(dir_.read("mileage.dat"), kOldLog + kNewLine);
   }
 }
@@ -164,7 +155,7 @@ TEST_F(MileageFirstRecord, ARestoreThatFailsIsReportedWithItsCause) {
     // The sync of the restore is the first: the short write is reported before any sync.
     files.fail(c.operation, c.os_error);
     MileageLog log(host_, files);
-    const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+    const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(end->is_error(ErrorCode::kDiskFull));
     ASSERT_TRUE(end->cause().has_value());
@@ -177,7 +168,7 @@ TEST_F(MileageFirstRecord, ARestoreThatFailsIsReportedWithItsCause) {
   FaultFileLayer files;
   files.short_write(4);
   MileageLog log(host_, files);
-  const std::optional<RunEnd> end = end_of([&] { log.append_record(29.5F); });
+  const std::optional<RunEnd> end = run_end_of([&] { log.append_record(29.5F); });
   ASSERT_TRUE(end.has_value());
   EXPECT_FALSE(end->cause().has_value());
   EXPECT_EQ(dir_.read("mileage.dat"), kOldLog);
