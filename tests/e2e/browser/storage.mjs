@@ -14,7 +14,7 @@ import { chromium } from 'playwright-core';
 import { chromiumOptions, servePage } from './chromium.mjs';
 import { pageChecks, show } from './page_checks.mjs';
 import { seedLog, storedLog, todayText } from './store.mjs';
-import { typeTrip } from './trip.mjs';
+import { typeMiles, typeTrip } from './trip.mjs';
 
 const [web, full, shots] = process.argv.slice(2).map((p) => p && path.resolve(p));
 if (!web || !full || !shots) {
@@ -86,10 +86,7 @@ async function cleared(browser, url) {
   await page.reload();
   await ready(page);
   await page.focus('#screen');
-  await page.keyboard.press('Space');
-  await page.keyboard.press('g');
-  await page.keyboard.type('300');
-  await page.keyboard.press('Enter');
+  await typeMiles(page);
   await expectScreen(page, 'Number of Gallons used?', 'cleared');
   const session = await context.newCDPSession(page);
   // Cleared as a user clears a site's data, and gone before the trip goes on.
@@ -178,10 +175,7 @@ async function fullDevice(url) {
     await page.reload();
     await ready(page);
     await page.focus('#screen');
-    await page.keyboard.press('Space');
-    await page.keyboard.press('g');
-    await page.keyboard.type('300');
-    await page.keyboard.press('Enter');
+    await typeMiles(page);
     await expectScreen(page, 'Number of Gallons used?', 'full device');
     fill(full);
     await page.keyboard.type('10');
