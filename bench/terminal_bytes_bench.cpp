@@ -130,6 +130,21 @@ void pictures(benchmark::State& state, PictureProtocol protocol) {
 void sixel(benchmark::State& state) { pictures(state, PictureProtocol::kSixel); }
 void kitty(benchmark::State& state) { pictures(state, PictureProtocol::kKitty); }
 
+// Times the frame that brings the terminal from `from` to `to`, with the writer set back to
+// `from` (untimed) before each; counts the frame's bytes.
+void time_frame(benchmark::State& state, PictureWriter& writer, const PictureBits& from,
+                const PictureBits& to) {
+  writer.write(from);
+  std::size_t frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writer.write(from);
+    state.ResumeTiming();
+    frame = writer.write(to).size();
+  }
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
 // The results as the run sends them: written over the entry screen before them, so as the
 // rectangle that changed (for kitty, edits of one chunk each), not as a new image.
 void picture_edits(benchmark::State& state, PictureProtocol protocol) {
@@ -140,15 +155,7 @@ void picture_edits(benchmark::State& state, PictureProtocol protocol) {
   PictureWriter writer(protocol, place, cell);
   const PictureBits entry = bits_of(s.entry_typed);
   const PictureBits results = bits_of(s.results);
-  writer.write(entry);
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    writer.write(entry);
-    state.ResumeTiming();
-    frame = writer.write(results).size();
-  }
-  state.counters["frame_bytes"] = static_cast<double>(frame);
+  time_frame(state, writer, entry, results);
 }
 
 void sixel_over_entry(benchmark::State& state) { picture_edits(state, PictureProtocol::kSixel); }
@@ -208,15 +215,7 @@ void kitty_share(benchmark::State& state, PictureProtocol protocol, int whole_im
   const PictureBits entry = bits_of(s.entry_typed);
   const PictureBits next = results_over_entry(s, state.range(0));
   PictureWriter writer(protocol, place, cell, whole_image_percent);
-  writer.write(entry);
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    writer.write(entry);
-    state.ResumeTiming();
-    frame = writer.write(next).size();
-  }
-  state.counters["frame_bytes"] = static_cast<double>(frame);
+  time_frame(state, writer, entry, next);
 }
 
 void kitty_edits_at_share(benchmark::State& state) {
